@@ -1,0 +1,47 @@
+# Common compile settings for every target of the project.
+function(orvik_settings target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(ORVIK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(ORVIK_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  if(DEV_MARKETING)
+    target_compile_definitions(${target} PUBLIC DEV_MARKETING)
+  endif()
+endfunction()
+
+# orvik_library(NAME SOURCES ... DEPS ...): a static library of one layer folder, aliased Orvik::NAME.
+function(orvik_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(Orvik::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  orvik_settings(${name})
+endfunction()
+
+# orvik_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with ctest.
+function(orvik_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  orvik_settings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ORVIK_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+endfunction()
+
+# orvik_bench(NAME SOURCES ... DEPS ...): one Google Benchmark executable.
+function(orvik_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  orvik_settings(${name})
+endfunction()
