@@ -15,4 +15,15 @@ void Time::Reset()
     s_inFixedStep = false;
 }
 
+void Time::BeginFrame(float unscaledDelta)
+{
+    if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+    if (unscaledDelta > s_maximumDeltaTime) unscaledDelta = s_maximumDeltaTime;
+    s_unscaledDeltaTime = unscaledDelta;
+    s_deltaTime = unscaledDelta * s_timeScale;
+    s_unscaledTime += unscaledDelta;
+    s_time += s_deltaTime;
+    ++s_frameCount;
+}
+
 }  // namespace Engine

@@ -36,8 +36,15 @@ public:
     /// Sets every reading back to zero and the scale to 1; called when a world is created.
     static void Reset();
 
+    /// Starts a frame: caps the unscaled delta, scales it, advances both clocks and the frame count.
+    /// Called by the frame loop once per frame (tests may call it to drive time directly).
+    static void BeginFrame(float unscaledDelta);
+    /// Marks the physics-step hooks as running; the frame loop brackets each step with it.
+    static void SetInFixedStep(bool inStep) { s_inFixedStep = inStep; }
+    /// Records one physics step of FixedDeltaTime as done.
+    static void AdvanceFixedTime() { s_fixedTime += FixedDeltaTime; }
+
 private:
-    friend class World;
     static inline float s_timeScale = 1.0f;
     static inline float s_deltaTime = 0.0f;
     static inline float s_unscaledDeltaTime = 0.0f;
