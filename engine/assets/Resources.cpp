@@ -1,0 +1,117 @@
+#include "engine/assets/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace Engine {
+namespace {
+
+using nlohmann::json;
+
+std::unordered_map<std::string, std::shared_ptr<Object>>& Cache()
+{
+    static std::unordered_map<std::string, std::shared_ptr<Object>> cache;
+    return cache;
+}
+
+/// Settings assets may refer to prefabs and to other assets, but not to scene objects.
+class AssetReader final : public ReadContext {
+public:
+    GameObject* FindObject(const std::string& id) override
+    {
+        throw ContentError("settings assets can't refer to scene objects (\"" + id + "\")");
+    }
+    GameObject* LoadPrefab(const std::string& path) override
+    {
+        std::string error;
+        GameObject* root = SceneLoader::LoadPrefab(path, error);
+        if (!root) throw ContentError("prefab \"" + path + "\": " + error);
+        return root;
+    }
+    std::shared_ptr<Object> LoadAsset(const std::string& name) override
+    {
+        std::string error;
+        auto asset = Resources::LoadObject(name, error);
+        if (!asset) throw ContentError("asset \"" + name + "\": " + (error.empty() ? "not found" : error));
+        return asset;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Object> Resources::FromDocument(const json& document, const std::string& name, std::string& error)
+{
+    const std::string source = "resources/" + name + ".json";
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
+        error = source + ": an asset file needs a \"type\" string";
+        return nullptr;
+    }
+    const std::string typeName = document["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+    if (!type || type->isComponent || !type->create) {
+        error = source + ": unknown asset type \"" + typeName + "\"";
+        return nullptr;
+    }
+    std::shared_ptr<Object> asset(type->create().release());
+    AssetReader reader;
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (it.key() == "type") continue;
+        const FieldInfo* field = type->FindField(it.key());
+        try {
+            if (!field) throw ContentError("unknown field");
+            field->read(type->Instance(asset.get()), it.value(), reader);
+        } catch (const ContentError& e) {
+            error = source + ": " + typeName + ", field \"" + it.key() + "\": " + e.what();
+            return nullptr;
+        }
+    }
+    if (auto* settings = dynamic_cast<ScriptableObject*>(asset.get())) {
+        settings->SetName(name);
+        settings->OnEnable();
+    }
+    return asset;
+}
+
+std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::string& error)
+{
+    error.clear();
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::ifstream in(Application::ContentPath() + "/resources/" + name + ".json");
+    if (!in) return nullptr;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    json document;
+    try {
+        document = json::parse(buffer.str());
+    } catch (const json::parse_error& e) {
+        error = "resources/" + name + ".json: not valid JSON: " + e.what();
+        Log::Error(error);
+        return nullptr;
+    }
+    auto asset = FromDocument(document, name, error);
+    if (!asset) {
+        Log::Error(error);
+        return nullptr;
+    }
+    cache[name] = asset;
+    return asset;
+}
+
+void Resources::Add(const std::string& name, std::shared_ptr<Object> asset)
+{
+    if (auto* settings = dynamic_cast<ScriptableObject*>(asset.get())) settings->SetName(name);
+    Cache()[name] = std::move(asset);
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+}  // namespace Engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct TypeInfo;
+
+/// Base of every behaviour attached to a scene object.
+///
+/// Lifecycle (the engine guarantees each hook's order; none runs twice or after destruction):
+/// - `Awake`: once, when the object is created (scene load, copy of a template) if it is active in the
+///   hierarchy, otherwise at its first activation. On a scene load every object's Awake runs before any Start.
+/// - `OnEnable`: after Awake and after every later activation of the object or enabling of the component.
+/// - `Start`: once, before the first FixedUpdate or Update, for components that are enabled and active.
+/// - `FixedUpdate`: every physics step (0.02 s of scaled time); `Update` and `LateUpdate` every frame;
+///   none of them for a disabled component or an inactive object.
+/// - `OnTriggerEnter`: once when a body of this object first overlaps a trigger (or this trigger is entered).
+/// - `OnDisable`: on deactivation, on disabling, and before destruction if enabled.
+/// - `OnDestroy`: once, when the component or its object is destroyed, if Awake has run.
+/// Routines started on a component stop when it is destroyed or its object deactivated.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    /// The object this component is attached to (always set once attached).
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+    /// The world the component lives in, or nullptr while it belongs to a template.
+    World* GetWorld() const;
+
+    /// Whether the component wants per-frame calls (disabled components get none).
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled, attached to an object active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const;
+
+    /// The registered type of this component (name and serialized fields).
+    const TypeInfo& Type() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class SceneCloner;
+
+    void UpdateRunnable();
+
+    GameObject* m_gameObject = nullptr;
+    const TypeInfo* m_type = nullptr;
+    std::size_t m_worldIndex = static_cast<std::size_t>(-1);
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enableCalled = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_pendingDestroy = false;
+    bool m_destroyed = false;
+    bool m_runnable = false;
+};
+
+}  // namespace Engine

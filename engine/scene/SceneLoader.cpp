@@ -1,0 +1,287 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/assets/Resources.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace Engine {
+namespace {
+
+using nlohmann::json;
+
+std::unordered_map<std::string, std::shared_ptr<SceneTemplate>>& PrefabCache()
+{
+    static std::unordered_map<std::string, std::shared_ptr<SceneTemplate>> cache;
+    return cache;
+}
+
+std::unordered_map<std::string, std::shared_ptr<SceneTemplate>>& SceneCache()
+{
+    static std::unordered_map<std::string, std::shared_ptr<SceneTemplate>> cache;
+    return cache;
+}
+
+std::set<std::string>& PrefabsInProgress()
+{
+    static std::set<std::string> loading;
+    return loading;
+}
+
+std::string WithoutJson(std::string path)
+{
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
+    return path;
+}
+
+bool ReadDocument(const std::string& relativePath, json& out, std::string& error)
+{
+    const std::string full = Application::ContentPath() + "/" + relativePath;
+    std::ifstream in(full);
+    if (!in) {
+        error = relativePath + ": file not found in " + Application::ContentPath();
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        out = json::parse(buffer.str());
+    } catch (const json::parse_error& e) {
+        error = relativePath + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+std::string ObjectPath(const GameObject& o)
+{
+    std::string path = o.Name();
+    for (const GameObject* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+/// Builds one file's template; throws ContentError with the object, component and field in the message.
+class FileReader final : public ReadContext {
+public:
+    explicit FileReader(SceneTemplate& scene) : m_scene(scene) {}
+
+    GameObject* FindObject(const std::string& id) override
+    {
+        auto it = m_ids.find(id);
+        if (it == m_ids.end()) throw ContentError("dangling reference: no object with id \"" + id + "\" in this file");
+        return it->second;
+    }
+
+    GameObject* LoadPrefab(const std::string& path) override
+    {
+        std::string error;
+        GameObject* root = SceneLoader::LoadPrefab(path, error);
+        if (!root) throw ContentError("prefab \"" + path + "\": " + error);
+        return root;
+    }
+
+    std::shared_ptr<Object> LoadAsset(const std::string& name) override
+    {
+        std::string error;
+        auto asset = Resources::LoadObject(name, error);
+        if (!asset) throw ContentError("asset \"" + name + "\": " + (error.empty() ? "not found" : error));
+        return asset;
+    }
+
+    void Build(const json& document)
+    {
+        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+            throw ContentError("the file must be an object with an \"objects\" list");
+        for (auto it = document.begin(); it != document.end(); ++it)
+            if (it.key() != "objects") throw ContentError("unknown top-level key \"" + it.key() + "\"");
+        for (const json& entry : document["objects"]) m_scene.roots.push_back(CreateObject(entry, nullptr));
+        for (const Pending& p : m_pending) ReadFields(p);
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const json* entry;
+    };
+
+    GameObject* CreateObject(const json& entry, GameObject* parent)
+    {
+        if (!entry.is_object()) throw ContentError("an object entry must be a JSON object, found " + entry.dump());
+        const std::string name = entry.value("name", std::string("GameObject"));
+        try {
+            return CreateObjectUnchecked(entry, parent, name);
+        } catch (const ContentError& e) {
+            const std::string where = parent ? ObjectPath(*parent) + "/" + name : name;
+            throw ContentError("object \"" + where + "\": " + e.what());
+        }
+    }
+
+    GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name)
+    {
+        static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation", "scale",
+                                                   "components", "children", "prefab"};
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (!keys.count(it.key())) throw ContentError("unknown key \"" + it.key() + "\"");
+
+        GameObject* o = nullptr;
+        if (entry.contains("prefab")) {
+            if (!entry["prefab"].is_string()) throw ContentError("\"prefab\" must be a path string");
+            GameObject* prefab = LoadPrefab(entry["prefab"].get<std::string>());
+            std::unordered_map<const Object*, Object*> map;
+            auto copies = SceneCloner::Clone({prefab}, map);
+            o = copies.front().get();
+            if (!entry.contains("name")) o->SetName(prefab->Name());
+            else o->SetName(name);
+            for (auto& copy : copies) m_scene.objects.push_back(std::move(copy));
+        } else {
+            auto created = std::make_unique<GameObject>(name);
+            o = created.get();
+            m_scene.objects.push_back(std::move(created));
+        }
+        if (parent) o->GetTransform().SetParent(&parent->GetTransform(), false);
+
+        if (entry.contains("id")) {
+            if (!entry["id"].is_string()) throw ContentError("\"id\" must be a string");
+            const std::string id = entry["id"].get<std::string>();
+            if (!m_ids.emplace(id, o).second) throw ContentError("the id \"" + id + "\" is used twice");
+        }
+        if (entry.contains("tag")) {
+            if (!entry["tag"].is_string()) throw ContentError("\"tag\" must be a string");
+            o->SetTag(entry["tag"].get<std::string>());
+        }
+        if (entry.contains("active")) {
+            if (!entry["active"].is_boolean()) throw ContentError("\"active\" must be true or false");
+            o->SetActive(entry["active"].get<bool>());
+        }
+        Transform& t = o->GetTransform();
+        if (entry.contains("position")) t.SetLocalPosition(Vec3(entry["position"], "position"));
+        if (entry.contains("rotation")) t.SetLocalRotation(Transform::EulerToQuat(Vec3(entry["rotation"], "rotation")));
+        if (entry.contains("scale")) t.SetLocalScale(Vec3(entry["scale"], "scale"));
+
+        if (entry.contains("components")) {
+            const json& components = entry["components"];
+            if (!components.is_array()) throw ContentError("\"components\" must be a list");
+            for (const json& c : components) AddComponent(*o, c, entry.contains("prefab"));
+        }
+        if (entry.contains("children")) {
+            const json& children = entry["children"];
+            if (!children.is_array()) throw ContentError("\"children\" must be a list");
+            for (const json& child : children) CreateObject(child, o);
+        }
+        return o;
+    }
+
+    static glm::vec3 Vec3(const json& v, const char* key)
+    {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    void AddComponent(GameObject& o, const json& entry, bool overridePrefab)
+    {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            throw ContentError("a component entry needs a \"type\" string");
+        const std::string typeName = entry["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        if (!type || !type->isComponent) throw ContentError("unknown component type \"" + typeName + "\"");
+        Component* component = nullptr;
+        if (overridePrefab) {
+            for (const auto& existing : o.Components())
+                if (&existing->Type() == type) {
+                    component = existing.get();
+                    break;
+                }
+        }
+        if (!component) {
+            if (!type->create) throw ContentError("component type \"" + typeName + "\" can't be created from a file");
+            component = o.AddComponent(*type);
+        }
+        if (entry.contains("enabled")) {
+            if (!entry["enabled"].is_boolean()) throw ContentError("component " + typeName + ": \"enabled\" must be true or false");
+            component->SetEnabled(entry["enabled"].get<bool>());
+        }
+        m_pending.push_back({component, &entry});
+    }
+
+    void ReadFields(const Pending& p)
+    {
+        Component& c = *p.component;
+        const TypeInfo& type = c.Type();
+        for (auto it = p.entry->begin(); it != p.entry->end(); ++it) {
+            if (it.key() == "type" || it.key() == "enabled") continue;
+            const FieldInfo* field = type.FindField(it.key());
+            try {
+                if (!field) throw ContentError("unknown field");
+                field->read(type.Instance(&c), it.value(), *this);
+            } catch (const ContentError& e) {
+                throw ContentError("object \"" + ObjectPath(c.GetGameObject()) + "\", component " + type.name + ", field \"" +
+                                   it.key() + "\": " + e.what());
+            }
+        }
+    }
+
+    SceneTemplate& m_scene;
+    std::unordered_map<std::string, GameObject*> m_ids;
+    std::vector<Pending> m_pending;
+};
+
+}  // namespace
+
+std::shared_ptr<SceneTemplate> SceneLoader::LoadDocument(const json& document, const std::string& source, std::string& error)
+{
+    auto scene = std::make_shared<SceneTemplate>();
+    try {
+        FileReader reader(*scene);
+        reader.Build(document);
+    } catch (const ContentError& e) {
+        error = source + ": " + e.what();
+        return nullptr;
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneTemplate> SceneLoader::LoadFile(const std::string& relativePath, std::string& error)
+{
+    json document;
+    if (!ReadDocument(relativePath, document, error)) return nullptr;
+    return LoadDocument(document, relativePath, error);
+}
+
+GameObject* SceneLoader::LoadPrefab(const std::string& path, std::string& error)
+{
+    const std::string key = WithoutJson(path);
+    auto& cache = PrefabCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second->roots.front();
+    if (!PrefabsInProgress().insert(key).second) {
+        error = key + ".json: the prefab contains itself";
+        return nullptr;
+    }
+    auto scene = LoadFile(key + ".json", error);
+    PrefabsInProgress().erase(key);
+    if (!scene) return nullptr;
+    if (scene->roots.size() != 1) {
+        error = key + ".json: a prefab file must hold exactly one root object, found " + std::to_string(scene->roots.size());
+        return nullptr;
+    }
+    cache[key] = scene;
+    return scene->roots.front();
+}
+
+std::shared_ptr<SceneTemplate> SceneLoader::LoadScene(const std::string& name, std::string& error)
+{
+    auto& cache = SceneCache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto scene = LoadFile("scenes/" + name + ".json", error);
+    if (scene) cache[name] = scene;
+    return scene;
+}
+
+void SceneLoader::ClearSceneCache() { SceneCache().clear(); }
+
+}  // namespace Engine

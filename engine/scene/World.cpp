@@ -1,0 +1,586 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Assert.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/time/Time.h"
+
+namespace Engine {
+
+World::World()
+{
+    Time::Reset();
+    if (!s_current) s_current = this;
+}
+
+World::~World()
+{
+    m_inFrame = false;
+    for (GameObject* root : RootObjects()) DestroyHierarchyNow(*root);
+    FlushDestroyed();
+    m_systems.clear();
+    if (s_current == this) s_current = nullptr;
+}
+
+// ---- creation -------------------------------------------------------------------------------------------
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent)
+{
+    ENGINE_ASSERT(!parent || parent->m_world == this, "the parent must live in this world");
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->m_parent = parent;
+        parent->m_children.push_back(raw);
+    }
+    std::vector<std::unique_ptr<GameObject>> list;
+    list.push_back(std::move(object));
+    Adopt(std::move(list));
+    return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& source, GameObject* parent)
+{
+    return InstantiateDetached(source, parent, nullptr, nullptr);
+}
+
+GameObject* World::Instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent)
+{
+    return InstantiateDetached(source, parent, &position, &rotation);
+}
+
+GameObject* World::InstantiateDetached(const GameObject& source, GameObject* parent, const glm::vec3* position,
+                                       const glm::quat* rotation)
+{
+    ENGINE_ASSERT(!parent || parent->m_world == this, "the parent must live in this world");
+    ENGINE_ASSERT(!source.m_destroyed, "can't copy a destroyed object");
+    std::unordered_map<const Object*, Object*> map;
+    auto objects = SceneCloner::Clone({&source}, map);
+    GameObject* root = objects.front().get();
+    Transform& t = root->GetTransform();
+    if (parent) {
+        root->m_parent = parent;
+        parent->m_children.push_back(root);
+    } else if (!position) {
+        t.SetLocalPosition(source.GetTransform().Position());
+        t.SetLocalRotation(source.GetTransform().Rotation());
+    }
+    if (position) t.SetPosition(*position);
+    if (rotation) t.SetRotation(*rotation);
+    Adopt(std::move(objects));
+    return root;
+}
+
+void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects)
+{
+    std::vector<Handle<GameObject>> roots;
+    for (auto& object : objects) {
+        GameObject* o = object.get();
+        o->m_world = this;
+        o->m_activeInHierarchy = false;
+        o->m_worldIndex = m_objects.size();
+        if (!o->m_parent || o->m_parent->m_world == this) roots.emplace_back(o);
+        m_objects.push_back(std::move(object));
+        for (auto& c : o->m_components) Register(c.get());
+    }
+    // Parents come before children, so a parent adopted in this batch is already in the world.
+    for (auto& h : roots) {
+        GameObject* o = h.Get();
+        if (!o || o->m_destroyed) continue;
+        const bool parentActive = !o->m_parent || o->m_parent->m_activeInHierarchy;
+        if (o->m_activeSelf && parentActive && !o->m_activeInHierarchy) Activate(*o);
+    }
+}
+
+void World::Register(Component* component)
+{
+    if (typeid(*component) == typeid(Transform)) return;
+    component->m_worldIndex = m_components.size();
+    m_components.push_back(component);
+}
+
+void World::Unregister(Component* component)
+{
+    const std::size_t i = component->m_worldIndex;
+    if (i < m_components.size() && m_components[i] == component) {
+        m_components[i] = nullptr;
+        m_componentHoles = true;
+    }
+    component->m_worldIndex = static_cast<std::size_t>(-1);
+    component->m_runnable = false;
+}
+
+// ---- activation -----------------------------------------------------------------------------------------
+
+void World::Activate(GameObject& object)
+{
+    Handle<GameObject> self(&object);
+    object.m_activeInHierarchy = true;
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        Component* c = object.m_components[i].get();
+        if (c->m_destroyed) continue;
+        ActivateComponent(*c);
+        if (!self || !object.m_activeInHierarchy) return;
+    }
+    std::vector<Handle<GameObject>> children(object.m_children.begin(), object.m_children.end());
+    for (auto& h : children) {
+        GameObject* child = h.Get();
+        if (!child || child->m_parent != &object || child->m_destroyed) continue;
+        if (child->m_activeSelf && !child->m_activeInHierarchy) Activate(*child);
+        if (!self || !object.m_activeInHierarchy) return;
+    }
+}
+
+void World::Deactivate(GameObject& object, bool destroying)
+{
+    Handle<GameObject> self(&object);
+    object.m_activeInHierarchy = false;
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        Component* c = object.m_components[i].get();
+        if (c->m_destroyed) continue;
+        DeactivateComponent(*c, true);
+        if (!self) return;
+    }
+    std::vector<Handle<GameObject>> children(object.m_children.begin(), object.m_children.end());
+    for (auto& h : children) {
+        GameObject* child = h.Get();
+        if (!child || child->m_parent != &object) continue;
+        if (child->m_activeInHierarchy) Deactivate(*child, destroying);
+    }
+}
+
+void World::ActivateComponent(Component& component)
+{
+    Handle<Component> self(&component);
+    if (!component.m_awoken) {
+        component.m_awoken = true;
+        component.Awake();
+        if (!self || component.m_destroyed || !component.m_gameObject->m_activeInHierarchy) return;
+    }
+    if (component.m_enabled && !component.m_enableCalled) {
+        component.m_enableCalled = true;
+        component.OnEnable();
+        if (!self || component.m_destroyed) return;
+    }
+    if (component.m_enabled && !component.m_started) QueueStart(component);
+    component.UpdateRunnable();
+}
+
+void World::DeactivateComponent(Component& component, bool objectDeactivated)
+{
+    if (component.m_enableCalled) {
+        component.m_enableCalled = false;
+        component.m_runnable = false;
+        component.OnDisable();
+    }
+    if (objectDeactivated && m_routineStopper) m_routineStopper(&component);
+    component.UpdateRunnable();
+}
+
+void World::QueueStart(Component& component)
+{
+    if (component.m_startQueued) return;
+    component.m_startQueued = true;
+    m_startQueue.emplace_back(&component);
+}
+
+void World::RunPendingStarts()
+{
+    while (!m_startQueue.empty()) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(m_startQueue);
+        for (auto& h : batch) {
+            Component* c = h.Get();
+            if (!c) continue;
+            c->m_startQueued = false;
+            if (c->m_started || !c->IsActiveAndEnabled() || c->m_gameObject->m_pendingDestroy || c->m_pendingDestroy) continue;
+            c->m_started = true;
+            c->Start();
+            if (Component* again = h.Get()) again->UpdateRunnable();
+        }
+    }
+}
+
+// ---- destruction ----------------------------------------------------------------------------------------
+
+void World::MarkPending(GameObject& object)
+{
+    object.m_pendingDestroy = true;
+    for (auto& c : object.Components()) c->m_runnable = false;
+    for (GameObject* child : object.Children()) MarkPending(*child);
+}
+
+void World::Destroy(GameObject* object)
+{
+    if (!object || object->m_destroyed || object->m_pendingDestroy) return;
+    ENGINE_ASSERT(object->m_world == this, "Destroy: the object belongs to another world or is a template");
+    MarkPending(*object);
+    m_destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Component* component)
+{
+    if (!component || component->m_destroyed || component->m_pendingDestroy) return;
+    ENGINE_ASSERT(typeid(*component) != typeid(Transform), "a transform is destroyed only with its object");
+    component->m_pendingDestroy = true;
+    component->m_runnable = false;
+    m_destroyComponentQueue.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object)
+{
+    if (!object || object->m_destroyed) return;
+    ENGINE_ASSERT(object->m_world == this, "DestroyImmediate: the object belongs to another world or is a template");
+    DestroyHierarchyNow(*object);
+    if (!m_inFrame) FlushDestroyed();
+}
+
+void World::DestroyImmediate(Component* component)
+{
+    if (!component || component->m_destroyed) return;
+    ENGINE_ASSERT(typeid(*component) != typeid(Transform), "a transform is destroyed only with its object");
+    DestroyComponentNow(*component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object)
+{
+    if (!object) return;
+    object->Root().m_dontDestroyOnLoad = true;
+}
+
+namespace {
+
+void CallDestroyHooks(GameObject& object, std::vector<GameObject*>& order)
+{
+    std::vector<Handle<GameObject>> children(object.Children().begin(), object.Children().end());
+    for (auto& h : children)
+        if (GameObject* child = h.Get(); child && !child->IsTemplate()) CallDestroyHooks(*child, order);
+    order.push_back(&object);
+}
+
+}  // namespace
+
+void World::DestroyHierarchyNow(GameObject& object)
+{
+    if (object.m_destroyed) return;
+    Handle<GameObject> self(&object);
+    MarkPending(object);
+    if (object.m_activeInHierarchy) Deactivate(object, true);
+    if (!self) return;
+
+    // OnDestroy children first, then the parent.
+    std::vector<GameObject*> order;
+    CallDestroyHooks(object, order);
+    for (GameObject* o : order) {
+        if (o->m_destroyed) continue;
+        o->m_destroyed = true;
+        for (std::size_t i = 0; i < o->m_components.size(); ++i) {
+            Component* c = o->m_components[i].get();
+            if (c->m_destroyed) continue;
+            c->m_destroyed = true;
+            c->m_runnable = false;
+            if (c->m_awoken) c->OnDestroy();
+        }
+    }
+
+    if (object.m_parent) {
+        auto& siblings = object.m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.m_parent = nullptr;
+    }
+    for (GameObject* o : order) FreeObject(*o);
+}
+
+void World::FreeObject(GameObject& object)
+{
+    for (auto& c : object.m_components) {
+        Unregister(c.get());
+        c->ExpireHandles();
+        if (m_routineStopper) m_routineStopper(c.get());
+    }
+    object.ExpireHandles();
+    const std::size_t i = object.m_worldIndex;
+    if (i < m_objects.size() && m_objects[i].get() == &object) {
+        m_graveyard.push_back(std::move(m_objects[i]));
+        m_objectHoles = true;
+    }
+}
+
+void World::DestroyComponentNow(Component& component)
+{
+    if (component.m_destroyed) return;
+    Handle<Component> self(&component);
+    if (component.m_enableCalled) {
+        component.m_enableCalled = false;
+        component.m_runnable = false;
+        component.OnDisable();
+        if (!self) return;
+    }
+    component.m_destroyed = true;
+    component.m_runnable = false;
+    if (component.m_awoken) component.OnDestroy();
+    Unregister(&component);
+    component.ExpireHandles();
+    if (m_routineStopper) m_routineStopper(&component);
+    auto& list = component.m_gameObject->m_components;
+    for (auto& c : list) {
+        if (c.get() == &component) {
+            m_componentGraveyard.push_back(std::move(c));
+            break;
+        }
+    }
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+void World::FlushDestroyed()
+{
+    while (!m_destroyQueue.empty() || !m_destroyComponentQueue.empty()) {
+        std::vector<Handle<GameObject>> objects;
+        objects.swap(m_destroyQueue);
+        for (auto& h : objects)
+            if (GameObject* o = h.Get()) DestroyHierarchyNow(*o);
+        std::vector<Handle<Component>> components;
+        components.swap(m_destroyComponentQueue);
+        for (auto& h : components)
+            if (Component* c = h.Get()) DestroyComponentNow(*c);
+    }
+    if (!m_inFrame) {
+        m_componentGraveyard.clear();
+        m_graveyard.clear();
+        Compact();
+    }
+}
+
+void World::Compact()
+{
+    if (m_componentHoles) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < m_components.size(); ++r) {
+            if (!m_components[r]) continue;
+            m_components[w] = m_components[r];
+            m_components[w]->m_worldIndex = w;
+            ++w;
+        }
+        m_components.resize(w);
+        m_componentHoles = false;
+    }
+    if (m_objectHoles) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < m_objects.size(); ++r) {
+            if (!m_objects[r]) continue;
+            if (w != r) m_objects[w] = std::move(m_objects[r]);
+            m_objects[w]->m_worldIndex = w;
+            ++w;
+        }
+        m_objects.resize(w);
+        m_objectHoles = false;
+    }
+}
+
+// ---- frame loop -----------------------------------------------------------------------------------------
+
+void World::Step(float unscaledDelta)
+{
+    World* previous = s_current;
+    s_current = this;
+    m_inFrame = true;
+    Time::BeginFrame(unscaledDelta);
+
+    for (auto& [_, system] : m_systems) system->OnInput(*this);
+
+    m_stepsLastFrame = 0;
+    while (Time::FixedTime() + Time::FixedDeltaTime <= Time::ElapsedTime() + 1e-7) {
+        RunPendingStarts();
+        Time::SetInFixedStep(true);
+        const std::size_t n = m_components.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Component* c = m_components[i]; c && c->m_runnable) c->FixedUpdate();
+        for (auto& [_, system] : m_systems) system->OnPhysicsStep(*this, Time::FixedDeltaTime);
+        Time::SetInFixedStep(false);
+        Time::AdvanceFixedTime();
+        ++m_stepsLastFrame;
+    }
+    m_fixedAccumulator = Time::ElapsedTime() - Time::FixedTime();
+
+    RunPendingStarts();
+    {
+        const std::size_t n = m_components.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Component* c = m_components[i]; c && c->m_runnable) c->Update();
+    }
+    if (m_routineTicker) m_routineTicker();
+    for (auto& [_, system] : m_systems) system->OnUpdate(*this);
+
+    {
+        const std::size_t n = m_components.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Component* c = m_components[i]; c && c->m_runnable) c->LateUpdate();
+    }
+    for (auto& [_, system] : m_systems) system->OnLateUpdate(*this);
+
+    for (auto& [_, system] : m_systems) system->OnRender(*this);
+
+    m_inFrame = false;
+    FlushDestroyed();
+    if (m_hasPendingScene) {
+        m_hasPendingScene = false;
+        LoadSceneNow(m_pendingScene);
+        FlushDestroyed();
+    }
+    s_current = previous ? previous : this;
+}
+
+void World::StepFrames(int frames, float delta)
+{
+    for (int i = 0; i < frames; ++i) Step(delta);
+}
+
+// ---- scenes ---------------------------------------------------------------------------------------------
+
+void World::LoadScene(const std::string& name)
+{
+    m_pendingScene = name;
+    m_hasPendingScene = true;
+}
+
+void World::RegisterScene(const std::string& name, std::function<void(World&)> build)
+{
+    m_codeScenes[name] = std::move(build);
+}
+
+bool World::LoadSceneNow(const std::string& name)
+{
+    if (m_inFrame) {
+        Log::Error("LoadSceneNow(\"" + name + "\") was called inside a frame; the load is deferred to the frame's end");
+        LoadScene(name);
+        return false;
+    }
+    std::function<void(World&)> build;
+    std::shared_ptr<SceneTemplate> scene;
+    if (auto it = m_codeScenes.find(name); it != m_codeScenes.end()) {
+        build = it->second;
+    } else {
+        std::string error;
+        scene = SceneLoader::LoadScene(name, error);
+        if (!scene) {
+            Log::Error("Scene \"" + name + "\" could not be loaded: " + error);
+            return false;
+        }
+    }
+
+    World* previous = s_current;
+    s_current = this;
+    for (auto& [_, system] : m_systems) system->OnSceneUnloading(*this);
+    for (GameObject* root : RootObjects())
+        if (!root->m_dontDestroyOnLoad) DestroyHierarchyNow(*root);
+    m_destroyQueue.erase(std::remove_if(m_destroyQueue.begin(), m_destroyQueue.end(), [](const Handle<GameObject>& h) { return !h; }),
+                         m_destroyQueue.end());
+    FlushDestroyed();
+
+    m_activeScene = name;
+    if (build) {
+        build(*this);
+    } else {
+        std::unordered_map<const Object*, Object*> map;
+        std::vector<const GameObject*> roots(scene->roots.begin(), scene->roots.end());
+        Adopt(SceneCloner::Clone(roots, map));
+    }
+    for (auto& [_, system] : m_systems) system->OnSceneLoaded(*this);
+    s_current = previous ? previous : this;
+    return true;
+}
+
+void World::ClearContentCache() { SceneLoader::ClearSceneCache(); }
+
+// ---- queries --------------------------------------------------------------------------------------------
+
+std::vector<GameObject*> World::Objects() const
+{
+    std::vector<GameObject*> out;
+    for (const auto& o : m_objects)
+        if (o && !o->m_destroyed) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const
+{
+    std::vector<GameObject*> out;
+    for (const auto& o : m_objects)
+        if (o && !o->m_destroyed && !o->m_parent) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(const std::string& name) const
+{
+    for (const auto& o : m_objects)
+        if (o && !o->m_destroyed && o->m_activeInHierarchy && o->m_name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const
+{
+    for (const auto& o : m_objects)
+        if (o && !o->m_destroyed && o->m_activeInHierarchy && o->m_tag == tag) return o.get();
+    return nullptr;
+}
+
+std::size_t World::ComponentCount() const
+{
+    return static_cast<std::size_t>(std::count_if(m_components.begin(), m_components.end(), [](Component* c) { return c != nullptr; }));
+}
+
+IWorldSystem* World::FindSystemByType(std::type_index type) const
+{
+    for (const auto& [t, system] : m_systems)
+        if (t == type) return system.get();
+    return nullptr;
+}
+
+// ---- static helpers -------------------------------------------------------------------------------------
+
+namespace {
+
+World& CurrentWorld()
+{
+    World* world = World::Current();
+    ENGINE_ASSERT(world != nullptr, "no world is current");
+    return *world;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject& source, GameObject* parent) { return CurrentWorld().Instantiate(source, parent); }
+
+GameObject* Instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation, GameObject* parent)
+{
+    return CurrentWorld().Instantiate(source, position, rotation, parent);
+}
+
+void Destroy(GameObject* object)
+{
+    if (object && object->GetWorld()) object->GetWorld()->Destroy(object);
+}
+
+void Destroy(Component* component)
+{
+    if (component && component->GetWorld()) component->GetWorld()->Destroy(component);
+}
+
+void DestroyImmediate(GameObject* object)
+{
+    if (object && object->GetWorld()) object->GetWorld()->DestroyImmediate(object);
+}
+
+void DontDestroyOnLoad(GameObject* object)
+{
+    if (object && object->GetWorld()) object->GetWorld()->DontDestroyOnLoad(object);
+}
+
+void SceneManager::LoadScene(const std::string& name) { CurrentWorld().LoadScene(name); }
+
+std::string SceneManager::ActiveSceneName() { return CurrentWorld().ActiveSceneName(); }
+
+}  // namespace Engine

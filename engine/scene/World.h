@@ -1,0 +1,228 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/time/Time.h"
+
+namespace Engine {
+
+struct SceneTemplate;
+
+/// The running game: the live objects of the active scene (and those that survive scene loads), the
+/// frame loop, deferred destruction and scene loading. One world is current at a time; the static
+/// helpers below (Instantiate, Destroy, SceneManager) act on it.
+///
+/// Frame order of Step():
+///  1. input systems;
+///  2. zero or more physics steps of 0.02 s of scaled time, each: pending Starts, FixedUpdate, then the
+///     systems' physics step (physics, trigger contacts); none at time scale 0;
+///  3. pending Starts, Update, routines, then the systems' update (tweens, timers);
+///  4. LateUpdate, then the systems' late update (camera rig);
+///  5. rendering (when a renderer system is present);
+///  6. deferred destructions, then a requested scene load.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The current world, or nullptr.
+    static World* Current() { return s_current; }
+    static void SetCurrent(World* world) { s_current = world; }
+
+    /// Creates an empty active object at the root or under `parent`.
+    GameObject* CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    /// Copies a template (a prefab root, a live object) with its whole hierarchy; references inside the
+    /// copy point to the copy. Awake and OnEnable of the copy run inside this call. The copy keeps the
+    /// source's local placement under `parent` (or its world placement at the root).
+    GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+    /// Copies a template and places its root at a world position and rotation.
+    GameObject* Instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+
+    /// Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    /// Destroys at once: OnDisable and OnDestroy run before this returns.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    /// Marks the root of `object` to survive scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    /// Runs one frame of `unscaledDelta` seconds (capped by Time::MaximumDeltaTime()).
+    void Step(float unscaledDelta);
+    /// Runs `frames` frames of `delta` seconds.
+    void StepFrames(int frames, float delta = 1.0f / 60.0f);
+
+    /// Requests loading a scene by name at the end of the current frame (the last request wins).
+    void LoadScene(const std::string& name);
+    /// Loads a scene at once: destroys every object that does not survive scene loads, then creates the
+    /// scene's objects. False (with an error line naming the scene and the fault) when it can't be loaded;
+    /// then nothing of it is created.
+    bool LoadSceneNow(const std::string& name);
+    /// Name of the active scene ("" before any load).
+    const std::string& ActiveSceneName() const { return m_activeScene; }
+    /// Registers a scene built in code under a name; it wins over a file of the same name.
+    void RegisterScene(const std::string& name, std::function<void(World&)> build);
+
+    /// Every live object, in creation order.
+    std::vector<GameObject*> Objects() const;
+    std::vector<GameObject*> RootObjects() const;
+    /// The first active object with this name, or nullptr.
+    GameObject* Find(const std::string& name) const;
+    /// The first active object with this tag, or nullptr.
+    GameObject* FindWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    /// Adds a system; the world owns it. Systems run in the order they were added.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system);
+    /// The system of type T, or nullptr.
+    template <class T>
+    T* FindSystem() const;
+    /// The system of type T, created (default-constructed) and added when missing.
+    template <class T>
+    T& System();
+
+    /// Physics steps run in the last frame.
+    int PhysicsStepsLastFrame() const { return m_stepsLastFrame; }
+    /// How far scaled time has gone past the last physics step, as a fraction of a step (for interpolation).
+    float PhysicsInterpolation() const { return static_cast<float>(m_fixedAccumulator / Time::FixedDeltaTime); }
+    /// Number of components that get per-frame calls (for tests and statistics).
+    std::size_t ComponentCount() const;
+
+    /// Hooks for the routine scheduler: ticked in step 3 after Update; told when a component's routines
+    /// must stop (its object was deactivated or it was destroyed).
+    void SetRoutineHooks(std::function<void()> tick, std::function<void(const Component*)> stopAll)
+    {
+        m_routineTicker = std::move(tick);
+        m_routineStopper = std::move(stopAll);
+    }
+
+    /// Scene templates and prefabs are read from files once and then copied; tests that rewrite files clear it.
+    static void ClearContentCache();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    static void MarkPending(GameObject& object);
+    void Adopt(std::vector<std::unique_ptr<GameObject>> objects);
+    void Register(Component* component);
+    void Unregister(Component* component);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object, bool destroying);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component, bool objectDeactivated = false);
+    void QueueStart(Component& component);
+    void RunPendingStarts();
+    void DestroyHierarchyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void FreeObject(GameObject& object);
+    void FlushDestroyed();
+    void Compact();
+    GameObject* InstantiateDetached(const GameObject& source, GameObject* parent, const glm::vec3* position,
+                                    const glm::quat* rotation);
+    IWorldSystem* FindSystemByType(std::type_index type) const;
+
+    static inline World* s_current = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_components;
+    bool m_componentHoles = false;
+    bool m_objectHoles = false;
+    bool m_inFrame = false;
+    std::vector<Handle<Component>> m_startQueue;
+    std::vector<Handle<GameObject>> m_destroyQueue;
+    std::vector<Handle<Component>> m_destroyComponentQueue;
+    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+    std::vector<std::unique_ptr<Component>> m_componentGraveyard;
+    std::vector<std::pair<std::type_index, std::unique_ptr<IWorldSystem>>> m_systems;
+    std::unordered_map<std::string, std::function<void(World&)>> m_codeScenes;
+    std::string m_activeScene;
+    std::string m_pendingScene;
+    bool m_hasPendingScene = false;
+    double m_fixedAccumulator = 0.0;
+    int m_stepsLastFrame = 0;
+    std::function<void()> m_routineTicker;
+    std::function<void(const Component*)> m_routineStopper;
+};
+
+/// Copies a template into the current world (see World::Instantiate).
+GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+GameObject* Instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                        GameObject* parent = nullptr);
+/// Destroys at the end of the frame, in whichever world the target lives.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DestroyImmediate(GameObject* object);
+void DontDestroyOnLoad(GameObject* object);
+
+/// Scene loading on the current world.
+class SceneManager {
+public:
+    /// Requests a load at the end of the frame.
+    static void LoadScene(const std::string& name);
+    /// Name of the active scene.
+    static std::string ActiveSceneName();
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const
+{
+    for (const auto& o : m_objects) {
+        if (o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
+{
+    std::vector<T*> out;
+    for (const auto& o : m_objects) {
+        if (o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T& World::AddSystem(std::unique_ptr<T> system)
+{
+    T& ref = *system;
+    m_systems.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return ref;
+}
+
+template <class T>
+T* World::FindSystem() const
+{
+    return static_cast<T*>(FindSystemByType(typeid(T)));
+}
+
+template <class T>
+T& World::System()
+{
+    if (T* existing = FindSystem<T>()) return *existing;
+    return AddSystem(std::make_unique<T>());
+}
+
+}  // namespace Engine

@@ -1,0 +1,11 @@
+list(APPEND ENGINE_SOURCES
+  scene/Component.cpp
+  scene/GameObject.cpp
+  scene/Transform.cpp
+  scene/World.cpp
+  scene/SceneLoader.cpp
+  scene/SceneCloner.cpp
+  reflect/TypeRegistry.cpp
+  reflect/TypeBuilder.cpp
+  assets/Resources.cpp
+)
