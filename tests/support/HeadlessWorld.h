@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/Assert.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/time/Time.h"
+
+namespace Engine::Testing {
+
+/// Thrown by the test assert handler, so that a broken contract fails one test instead of the run.
+class AssertionFailure : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+/// A headless world for tests: a fresh World made current, an in-memory persistent store, the content
+/// folder of the source tree, a 1080 x 1920 portrait screen, captured log lines and a fixed frame delta.
+class HeadlessWorld {
+public:
+    static constexpr float FrameDelta = 1.0f / 60.0f;
+
+    HeadlessWorld();
+    ~HeadlessWorld();
+    HeadlessWorld(const HeadlessWorld&) = delete;
+    HeadlessWorld& operator=(const HeadlessWorld&) = delete;
+
+    World& GetWorld() { return *m_world; }
+    MemoryLogSink& Log() { return *m_log; }
+
+    /// Runs `frames` frames of the fixed delta.
+    void Step(int frames = 1);
+    /// Runs frames of the fixed delta until `seconds` of unscaled time have passed.
+    void StepSeconds(float seconds);
+    /// Runs frames until `predicate` holds or `maxFrames` ran; true when it held.
+    template <class Predicate>
+    bool StepUntil(Predicate predicate, int maxFrames = 100000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (predicate()) return true;
+            Step();
+        }
+        return predicate();
+    }
+    /// Loads a scene by name at once (content/scenes/<name>.json or a registered code scene).
+    bool LoadScene(const std::string& name) { return m_world->LoadSceneNow(name); }
+    GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr)
+    {
+        return m_world->CreateGameObject(name, parent);
+    }
+
+private:
+    std::unique_ptr<World> m_world;
+    std::shared_ptr<MemoryLogSink> m_log;
+    AssertHandler m_previousHandler;
+};
+
+}  // namespace Engine::Testing
