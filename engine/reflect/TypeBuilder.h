@@ -338,7 +338,15 @@ public:
         return *this;
     }
 
-    /// Includes the fields of a base class first.
+    /// Declares a method without arguments that content may call by name (buttons, animation events).
+    template <class R>
+    TypeBuilder& Method(const char* name, R (T::*method)())
+    {
+        m_info.methods.push_back({name, [method](void* instance) { (static_cast<T*>(instance)->*method)(); }});
+        return *this;
+    }
+
+    /// Includes the fields (and methods) of a base class first.
     template <class B>
     TypeBuilder& Base()
     {
@@ -352,6 +360,8 @@ public:
             };
             m_info.fields.push_back(std::move(f));
         }
+        for (const MethodInfo& bm : TypeOf<B>().methods)
+            m_info.methods.push_back({bm.name, [call = bm.invoke](void* i) { call(static_cast<B*>(static_cast<T*>(i))); }});
         return *this;
     }
 

@@ -15,6 +15,21 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const
+{
+    for (const auto& m : methods)
+        if (m.name == methodName) return &m;
+    return nullptr;
+}
+
+bool TypeInfo::Invoke(Object& object, std::string_view methodName) const
+{
+    const MethodInfo* method = FindMethod(methodName);
+    if (!method) return false;
+    method->invoke(Instance(&object));
+    return true;
+}
+
 TypeRegistry& TypeRegistry::Instance()
 {
     static TypeRegistry registry;

@@ -33,6 +33,12 @@ struct FieldInfo {
     std::vector<std::pair<std::string, int>> enumValues;
 };
 
+/// A method without arguments that content can call by name (a button's click, an animation event).
+struct MethodInfo {
+    std::string name;
+    std::function<void(void* instance)> invoke;
+};
+
 /// A registered type: its name in content files, a factory and its serialized fields in declaration
 /// order (base classes' fields first).
 struct TypeInfo {
@@ -41,6 +47,7 @@ struct TypeInfo {
     /// Creates a default instance; empty for abstract types and plain structs.
     std::function<std::unique_ptr<Object>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
     bool isComponent = false;
     /// Turns an Object of this type into the instance pointer the field operations expect.
     void* (*instanceOf)(Object* object) = nullptr;
@@ -49,6 +56,9 @@ struct TypeInfo {
     const void* Instance(const Object* object) const { return Instance(const_cast<Object*>(object)); }
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+    /// Calls a registered method by name on an instance of this type; false when there is none.
+    bool Invoke(Object& object, std::string_view methodName) const;
 };
 
 /// Every registered type, by name and by C++ type. Types register on first use of TypeOf<T>();
