@@ -7,5 +7,5 @@ BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$BUILD_DIR" --target orvik_game -- --quiet
+cmake --build "$BUILD_DIR" --target orvik_game -- --quiet | { grep -v "^ninja: no work to do\.$" || true; }
 exec "$BUILD_DIR/app/orvik_game" --content "$PWD/content" "$@"

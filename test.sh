@@ -9,5 +9,5 @@ WERROR=OFF; [ -n "${CI:-}" ] && WERROR=ON
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DORVIK_WERROR=$WERROR ${CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$BUILD_DIR" -- --quiet
+cmake --build "$BUILD_DIR" -- --quiet | { grep -v "^ninja: no work to do\.$" || true; }
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300 "$@"
