@@ -1,0 +1,98 @@
+#include "platform/tween/Ease.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvik::Tween {
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+constexpr float BackOvershoot = 1.70158f;
+
+float OutBounce(float t)
+{
+    constexpr float n = 7.5625f;
+    constexpr float d = 2.75f;
+    if (t < 1.0f / d) return n * t * t;
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+float InPower(float t, float power) { return std::pow(t, power); }
+float OutPower(float t, float power) { return 1.0f - std::pow(1.0f - t, power); }
+float InOutPower(float t, float power)
+{
+    return t < 0.5f ? std::pow(2.0f, power - 1.0f) * std::pow(t, power) : 1.0f - std::pow(-2.0f * t + 2.0f, power) / 2.0f;
+}
+
+float Curve(Ease ease, float t)
+{
+    switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1.0f - std::cos(t * Pi / 2.0f);
+    case Ease::OutSine: return std::sin(t * Pi / 2.0f);
+    case Ease::InOutSine: return -(std::cos(Pi * t) - 1.0f) / 2.0f;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
+    case Ease::InCubic: return InPower(t, 3.0f);
+    case Ease::OutCubic: return OutPower(t, 3.0f);
+    case Ease::InOutCubic: return InOutPower(t, 3.0f);
+    case Ease::InQuart: return InPower(t, 4.0f);
+    case Ease::OutQuart: return OutPower(t, 4.0f);
+    case Ease::InOutQuart: return InOutPower(t, 4.0f);
+    case Ease::InQuint: return InPower(t, 5.0f);
+    case Ease::OutQuint: return OutPower(t, 5.0f);
+    case Ease::InOutQuint: return InOutPower(t, 5.0f);
+    case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InOutExpo:
+        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    case Ease::InOutCirc:
+        return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
+                        : (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) / 2.0f;
+    case Ease::InBack: return (BackOvershoot + 1.0f) * t * t * t - BackOvershoot * t * t;
+    case Ease::OutBack: {
+        const float u = t - 1.0f;
+        return 1.0f + (BackOvershoot + 1.0f) * u * u * u + BackOvershoot * u * u;
+    }
+    case Ease::InOutBack: {
+        constexpr float c = BackOvershoot * 1.525f;
+        return t < 0.5f ? (4.0f * t * t * ((c + 1.0f) * 2.0f * t - c)) / 2.0f
+                        : ((2.0f * t - 2.0f) * (2.0f * t - 2.0f) * ((c + 1.0f) * (t * 2.0f - 2.0f) + c) + 2.0f) / 2.0f;
+    }
+    case Ease::InElastic: return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * (2.0f * Pi / 3.0f));
+    case Ease::OutElastic: return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2.0f * Pi / 3.0f)) + 1.0f;
+    case Ease::InOutElastic: {
+        constexpr float c = 2.0f * Pi / 4.5f;
+        return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f
+                        : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c) / 2.0f + 1.0f;
+    }
+    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+    }
+    return t;
+}
+
+}  // namespace
+
+float Evaluate(Ease ease, float t)
+{
+    // Pinned ends: the exponential and elastic curves only approach 0 and 1.
+    if (!(t > 0.0f)) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    return Curve(ease, std::clamp(t, 0.0f, 1.0f));
+}
+
+}  // namespace Orvik::Tween
