@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,20 @@ TEST(ReactiveProperty, AnObserverThatChangesTheValueOnItsFirstCallHearsTheChange
         if (!value) flag.SetValue(true);
     });
     EXPECT_EQ(log.events, (Events{"other next:false", "self next:false", "other next:true", "self next:true"}));
+}
+
+TEST(ReactiveProperty, AnObserverThatThrowsOnItsFirstCallIsNotLeftSubscribed)
+{
+    ReactiveProperty<bool> flag(false);
+    int calls = 0;
+    auto failing = [&](bool) {
+        ++calls;
+        throw std::runtime_error("observer failed");
+    };
+    EXPECT_THROW(flag.Subscribe(failing), std::runtime_error);
+    EXPECT_FALSE(flag.HasObservers());
+    flag.SetValue(true);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(ReactiveProperty, AnObserverDisposingItselfInsideANotificationIsSafe)

@@ -62,11 +62,11 @@ TEST_F(TimerObservableTest, DisposingInsideTheValueCallbackSuppressesCompletion)
 {
     Events log;
     DisposableHandle handle;
-    handle = Observable::Timer(0.1)->Subscribe([&](Unit) {
+    auto onFired = [&](Unit) {
         log.push_back("fired");
         handle.Dispose();
-    },
-                                              [&] { log.push_back("completed"); });
+    };
+    handle = Observable::Timer(0.1)->Subscribe(onFired, [&] { log.push_back("completed"); });
     Frames(3);
     EXPECT_EQ(log, Events{"fired"});
 }
