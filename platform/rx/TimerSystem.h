@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/WorldSystem.h"
+#include "platform/rx/TimerScheduler.h"
+
+namespace Orvik::Rx {
+
+/// Ticks the main timer scheduler once per frame, after Update, routines and tweens: add it to the world
+/// after the tween system.
+class TimerSystem final : public Engine::IWorldSystem {
+public:
+    void OnUpdate(Engine::World& world) override { TimerScheduler::Main().Tick(); }
+};
+
+}  // namespace Orvik::Rx
