@@ -68,6 +68,7 @@ public:
     /// False once the object of a life-watching delegate has been destroyed.
     bool IsAlive() const { return !m_watchesLife || !m_life.expired(); }
 
+    /// Equal when both name the same free function, or the same method on the same object.
     friend bool operator==(const Delegate& a, const Delegate& b)
     {
         return a.m_thunk == b.m_thunk && a.m_object == b.m_object &&

@@ -57,11 +57,13 @@ public:
         Unsubscribe(Listener(object, method));
     }
 
+    /// Same as Subscribe, in the C# spelling.
     Event& operator+=(Listener listener)
     {
         Subscribe(std::move(listener));
         return *this;
     }
+    /// Same as Unsubscribe, in the C# spelling.
     Event& operator-=(const Listener& listener)
     {
         Unsubscribe(listener);

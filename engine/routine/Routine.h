@@ -27,6 +27,7 @@ public:
 
     /// Continues the routine that awaited this one, if any, once this one finishes.
     struct FinalAwaiter {
+        /// Awaiter protocol: hands control to the awaiting routine, or back to whoever resumed this one.
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
@@ -39,6 +40,7 @@ public:
         promise_type& operator=(const promise_type&) = delete;
         ~promise_type();
 
+        /// Coroutine protocol: the body starts at once and keeps its frame after it ends.
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_never initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
@@ -63,6 +65,7 @@ public:
         NestedAwaiter& operator=(const NestedAwaiter&) = delete;
         ~NestedAwaiter();
 
+        /// Awaiter protocol: goes on at once if the inner routine already ended; rethrows what it let out.
         bool await_ready() const noexcept { return !m_inner || m_inner.done(); }
         void await_suspend(Handle outer) noexcept;
         void await_resume();

@@ -20,6 +20,7 @@ public:
     /// Makes this the empty handle.
     constexpr void Reset() { m_id = 0; }
 
+    /// Handles are equal when they carry the same id.
     friend constexpr bool operator==(RoutineHandle, RoutineHandle) = default;
 
 private:

@@ -14,6 +14,7 @@ struct WaitWhile {
     /// Called on the main thread, once at the co_await and then once per Tick.
     std::function<bool()> predicate;
 
+    /// Awaiter protocol: records the wait on the routine that suspends.
     bool await_ready() const { return !predicate(); }
     void await_suspend(Routine::Handle routine) { routine.promise().wait = RoutineWait::Condition(std::move(predicate), false); }
     void await_resume() const noexcept {}
