@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include "engine/log/Log.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -26,10 +28,24 @@ void Component::SetEnabled(bool enabled)
     else world->DeactivateComponent(*this);
 }
 
+RoutineHandle Component::StartRoutine(Routine routine)
+{
+    if (m_destroyed || !m_gameObject || !m_gameObject->ActiveInHierarchy()) {
+        Log::Error("Routine can't be started on \"" + (m_gameObject ? m_gameObject->Name() : std::string("?")) +
+                   "\": the object is inactive or destroyed");
+        return {};
+    }
+    return RoutineScheduler::Main().Start(this, LifeToken(), std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Main().Stop(handle); }
+
+void Component::StopAllRoutines() { RoutineScheduler::Main().StopAll(this); }
+
 void Component::UpdateRunnable()
 {
     m_runnable = m_enabled && m_started && !m_destroyed && !m_pendingDestroy && m_gameObject &&
-                 m_gameObject->ActiveInHierarchy();
+                 m_gameObject->ActiveInHierarchy() && !m_gameObject->IsDestroyPending();
 }
 
 }  // namespace Engine

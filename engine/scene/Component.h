@@ -6,6 +6,8 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 
 namespace Engine {
 
@@ -52,6 +54,15 @@ public:
     T* GetComponent() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+
+    /// Starts a routine on this component. Its body has already run up to its first wait when this is
+    /// called; it then resumes once per frame after Update, and stops when the component is destroyed or
+    /// its object deactivated. On an inactive object nothing is started (an error is logged).
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops one routine of this component; an ended or empty handle is ignored.
+    void StopRoutine(RoutineHandle handle);
+    /// Stops every routine of this component.
+    void StopAllRoutines();
 
 protected:
     virtual void Awake() {}

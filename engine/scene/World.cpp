@@ -4,21 +4,45 @@
 
 #include "engine/core/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
 
+namespace {
+
+/// Calls `hook` on every system by index: a hook may add systems (a trigger contact that starts the first
+/// tween creates the tween system), and those run in the same pass.
+template <class Systems, class Hook>
+void EachSystem(Systems& systems, Hook&& hook)
+{
+    for (std::size_t i = 0; i < systems.size(); ++i) hook(*systems[i].second);
+}
+
+/// The live roots as handles: destroying one root may destroy others from inside its hooks.
+std::vector<Handle<GameObject>> RootHandles(const World& world)
+{
+    std::vector<Handle<GameObject>> out;
+    for (GameObject* root : world.RootObjects()) out.emplace_back(root);
+    return out;
+}
+
+}  // namespace
+
 World::World()
 {
     Time::Reset();
+    // Waits begun against the previous clock would never line up with the reset one.
+    RoutineScheduler::Main().StopEverything();
     if (!s_current) s_current = this;
 }
 
 World::~World()
 {
     m_inFrame = false;
-    for (GameObject* root : RootObjects()) DestroyHierarchyNow(*root);
+    for (const Handle<GameObject>& h : RootHandles(*this))
+        if (GameObject* root = h.Get()) DestroyHierarchyNow(*root);
     FlushDestroyed();
     m_systems.clear();
     if (s_current == this) s_current = nullptr;
@@ -115,13 +139,27 @@ void World::Unregister(Component* component)
 
 // ---- activation -----------------------------------------------------------------------------------------
 
+namespace {
+
+/// The object's components as they stand now: a hook may add or destroy components while the caller walks
+/// them, and destroying one shifts the object's own list.
+std::vector<Handle<Component>> ComponentsSnapshot(const GameObject& object)
+{
+    std::vector<Handle<Component>> out;
+    out.reserve(object.Components().size());
+    for (const auto& c : object.Components()) out.emplace_back(c.get());
+    return out;
+}
+
+}  // namespace
+
 void World::Activate(GameObject& object)
 {
     Handle<GameObject> self(&object);
     object.m_activeInHierarchy = true;
-    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
-        Component* c = object.m_components[i].get();
-        if (c->m_destroyed) continue;
+    for (const Handle<Component>& h : ComponentsSnapshot(object)) {
+        Component* c = h.Get();
+        if (!c || c->m_destroyed) continue;
         ActivateComponent(*c);
         if (!self || !object.m_activeInHierarchy) return;
     }
@@ -138,9 +176,9 @@ void World::Deactivate(GameObject& object, bool destroying)
 {
     Handle<GameObject> self(&object);
     object.m_activeInHierarchy = false;
-    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
-        Component* c = object.m_components[i].get();
-        if (c->m_destroyed) continue;
+    for (const Handle<Component>& h : ComponentsSnapshot(object)) {
+        Component* c = h.Get();
+        if (!c || c->m_destroyed) continue;
         DeactivateComponent(*c, true);
         if (!self) return;
     }
@@ -176,7 +214,7 @@ void World::DeactivateComponent(Component& component, bool objectDeactivated)
         component.m_runnable = false;
         component.OnDisable();
     }
-    if (objectDeactivated && m_routineStopper) m_routineStopper(&component);
+    if (objectDeactivated) RoutineScheduler::Main().StopAll(&component);
     component.UpdateRunnable();
 }
 
@@ -299,7 +337,7 @@ void World::FreeObject(GameObject& object)
     for (auto& c : object.m_components) {
         Unregister(c.get());
         c->ExpireHandles();
-        if (m_routineStopper) m_routineStopper(c.get());
+        RoutineScheduler::Main().StopAll(c.get());
     }
     object.ExpireHandles();
     const std::size_t i = object.m_worldIndex;
@@ -324,7 +362,7 @@ void World::DestroyComponentNow(Component& component)
     if (component.m_awoken) component.OnDestroy();
     Unregister(&component);
     component.ExpireHandles();
-    if (m_routineStopper) m_routineStopper(&component);
+    RoutineScheduler::Main().StopAll(&component);
     auto& list = component.m_gameObject->m_components;
     for (auto& c : list) {
         if (c.get() == &component) {
@@ -389,7 +427,7 @@ void World::Step(float unscaledDelta)
     m_inFrame = true;
     Time::BeginFrame(unscaledDelta);
 
-    for (auto& [_, system] : m_systems) system->OnInput(*this);
+    EachSystem(m_systems, [&](IWorldSystem& system) { system.OnInput(*this); });
 
     m_stepsLastFrame = 0;
     while (Time::FixedTime() + Time::FixedDeltaTime <= Time::ElapsedTime() + 1e-7) {
@@ -398,7 +436,7 @@ void World::Step(float unscaledDelta)
         const std::size_t n = m_components.size();
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = m_components[i]; c && c->m_runnable) c->FixedUpdate();
-        for (auto& [_, system] : m_systems) system->OnPhysicsStep(*this, Time::FixedDeltaTime);
+        EachSystem(m_systems, [&](IWorldSystem& system) { system.OnPhysicsStep(*this, Time::FixedDeltaTime); });
         Time::SetInFixedStep(false);
         Time::AdvanceFixedTime();
         ++m_stepsLastFrame;
@@ -411,23 +449,25 @@ void World::Step(float unscaledDelta)
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = m_components[i]; c && c->m_runnable) c->Update();
     }
-    if (m_routineTicker) m_routineTicker();
-    for (auto& [_, system] : m_systems) system->OnUpdate(*this);
+    RoutineScheduler::Main().Tick();
+    EachSystem(m_systems, [&](IWorldSystem& system) { system.OnUpdate(*this); });
 
     {
         const std::size_t n = m_components.size();
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = m_components[i]; c && c->m_runnable) c->LateUpdate();
     }
-    for (auto& [_, system] : m_systems) system->OnLateUpdate(*this);
+    EachSystem(m_systems, [&](IWorldSystem& system) { system.OnLateUpdate(*this); });
 
-    for (auto& [_, system] : m_systems) system->OnRender(*this);
+    EachSystem(m_systems, [&](IWorldSystem& system) { system.OnRender(*this); });
 
     m_inFrame = false;
     FlushDestroyed();
     if (m_hasPendingScene) {
         m_hasPendingScene = false;
-        LoadSceneNow(m_pendingScene);
+        // A copy: the unloading scene's hooks may request the next load, which rewrites m_pendingScene.
+        const std::string scene = std::move(m_pendingScene);
+        LoadSceneNow(scene);
         FlushDestroyed();
     }
     s_current = previous ? previous : this;
@@ -473,9 +513,9 @@ bool World::LoadSceneNow(const std::string& name)
 
     World* previous = s_current;
     s_current = this;
-    for (auto& [_, system] : m_systems) system->OnSceneUnloading(*this);
-    for (GameObject* root : RootObjects())
-        if (!root->m_dontDestroyOnLoad) DestroyHierarchyNow(*root);
+    EachSystem(m_systems, [&](IWorldSystem& system) { system.OnSceneUnloading(*this); });
+    for (const Handle<GameObject>& h : RootHandles(*this))
+        if (GameObject* root = h.Get(); root && !root->m_dontDestroyOnLoad && !root->m_parent) DestroyHierarchyNow(*root);
     m_destroyQueue.erase(std::remove_if(m_destroyQueue.begin(), m_destroyQueue.end(), [](const Handle<GameObject>& h) { return !h; }),
                          m_destroyQueue.end());
     FlushDestroyed();
@@ -488,7 +528,7 @@ bool World::LoadSceneNow(const std::string& name)
         std::vector<const GameObject*> roots(scene->roots.begin(), scene->roots.end());
         Adopt(SceneCloner::Clone(roots, map));
     }
-    for (auto& [_, system] : m_systems) system->OnSceneLoaded(*this);
+    EachSystem(m_systems, [&](IWorldSystem& system) { system.OnSceneLoaded(*this); });
     s_current = previous ? previous : this;
     return true;
 }

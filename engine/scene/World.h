@@ -27,7 +27,7 @@ struct SceneTemplate;
 ///  1. input systems;
 ///  2. zero or more physics steps of 0.02 s of scaled time, each: pending Starts, FixedUpdate, then the
 ///     systems' physics step (physics, trigger contacts); none at time scale 0;
-///  3. pending Starts, Update, routines, then the systems' update (tweens, timers);
+///  3. pending Starts, Update, routines (RoutineScheduler::Main()), then the systems' update (tweens, timers);
 ///  4. LateUpdate, then the systems' late update (camera rig);
 ///  5. rendering (when a renderer system is present);
 ///  6. deferred destructions, then a requested scene load.
@@ -106,14 +106,6 @@ public:
     /// Number of components that get per-frame calls (for tests and statistics).
     std::size_t ComponentCount() const;
 
-    /// Hooks for the routine scheduler: ticked in step 3 after Update; told when a component's routines
-    /// must stop (its object was deactivated or it was destroyed).
-    void SetRoutineHooks(std::function<void()> tick, std::function<void(const Component*)> stopAll)
-    {
-        m_routineTicker = std::move(tick);
-        m_routineStopper = std::move(stopAll);
-    }
-
     /// Scene templates and prefabs are read from files once and then copied; tests that rewrite files clear it.
     static void ClearContentCache();
 
@@ -160,8 +152,6 @@ private:
     bool m_hasPendingScene = false;
     double m_fixedAccumulator = 0.0;
     int m_stepsLastFrame = 0;
-    std::function<void()> m_routineTicker;
-    std::function<void(const Component*)> m_routineStopper;
 };
 
 /// Copies a template into the current world (see World::Instantiate).
@@ -187,7 +177,7 @@ template <class T>
 T* World::FindObjectOfType(bool includeInactive) const
 {
     for (const auto& o : m_objects) {
-        if (o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (!o || o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
         if (T* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -198,7 +188,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
     for (const auto& o : m_objects) {
-        if (o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (!o || o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
         for (T* t : o->GetComponents<T>()) out.push_back(t);
     }
     return out;
