@@ -1,6 +1,6 @@
 #include "platform/di/BindingOptions.h"
 
-#include <utility>
+#include <string>
 
 namespace Orvik::DI {
 
@@ -28,9 +28,9 @@ BindingOptions& BindingOptions::Eager()
     return *this;
 }
 
-BindingOptions& BindingOptions::WithId(std::string id)
+BindingOptions& BindingOptions::WithId(std::string_view id)
 {
-    m_statement->id = std::move(id);
+    m_statement->id = std::string(id);
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/di/BindingStatement.h"
 
@@ -21,7 +22,7 @@ public:
     /// Made when installation finishes instead of at the first request.
     BindingOptions& Eager();
     /// Found only by lookups under this identifier.
-    BindingOptions& WithId(std::string id);
+    BindingOptions& WithId(std::string_view id);
 
 private:
     Detail::BindingStatement* m_statement;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -69,9 +70,9 @@ public:
     }
 
     /// The factory is found only under this identifier.
-    FactoryBinder& WithId(std::string id)
+    FactoryBinder& WithId(std::string_view id)
     {
-        m_options->WithId(std::move(id));
+        m_options->WithId(id);
         return *this;
     }
 

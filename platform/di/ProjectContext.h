@@ -19,8 +19,9 @@ namespace Orvik::DI {
 /// installer lists; (2) copy the template object of every template installer; (3) run the installers,
 /// code installers first, then settings-asset installers, component installers of the context, and last
 /// the installers of the template copies, each list in its order; (4) `Container::FinishInstall()`
-/// (queued injections, eager creations, initialise hooks). Later calls do nothing. A build that failed
-/// is not repeated: later calls throw again. Empty entries in the lists fail the build.
+/// (queued injections, eager creations, initialise hooks). Later calls, and calls made while the build
+/// runs, do nothing. A build that failed is not repeated: later calls throw again. Empty entries in the
+/// lists fail the build.
 class ProjectContext {
 public:
     using PreInstallHandler = std::function<void()>;

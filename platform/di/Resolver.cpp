@@ -82,17 +82,14 @@ Detail::ContractBinding Resolver::Find(std::type_index contract, const std::stri
             ++count;
         }
     }
-    std::string chain = count == 1 ? std::string() : Chain();
-    std::string requiredBy = chain.empty() ? std::string() : ", required by " + chain;
+    if (count == 1) return *found;
+    if (count == 0 && !required) return {};
+    std::string requiredBy = m_frames.empty() ? std::string() : ", required by " + Chain();
     if (count > 1) {
         InjectionError::Raise("Ambiguous binding for " + name + IdText(id) + ": " + std::to_string(count) +
                               " bindings match" + requiredBy);
     }
-    if (found == nullptr) {
-        if (required) InjectionError::Raise("Missing binding for " + name + IdText(id) + requiredBy);
-        return {};
-    }
-    return *found;
+    InjectionError::Raise("Missing binding for " + name + IdText(id) + requiredBy);
 }
 
 std::vector<Detail::ContractBinding> Resolver::FindAll(std::type_index contract, std::string_view id) const

@@ -86,7 +86,7 @@ protected:
         container.BindFactory<SequenceCommand::Factory>();
         container.BindFactory<ParallelCommand::Factory>();
         container.BindFactory<ActionCommand::Factory>();
-        if (autoStart) container.BindValue(*autoStart).WithId(std::string(WaitersController::AUTO_START_WAITERS_ID));
+        if (autoStart) container.BindValue(*autoStart).WithId(WaitersController::AUTO_START_WAITERS_ID);
         container.Bind<IWaitersController>().To<WaitersController>().AsSingle().Eager();
         container.FinishInstall();
         return container.Resolve<IWaitersController>();
