@@ -2,10 +2,12 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -94,6 +96,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Read(const nlohmann::json& v, T& out, ReadContext&)
     {
         if (!v.is_number_integer()) Detail::ThrowKind("a whole number", v);
+        const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                                                 : std::in_range<T>(v.get<std::int64_t>());
+        if (!fits) {
+            const std::string range = "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                      std::to_string(std::numeric_limits<T>::max());
+            Detail::ThrowKind(range.c_str(), v);
+        }
         out = v.get<T>();
     }
     static nlohmann::json Write(const T& v) { return v; }

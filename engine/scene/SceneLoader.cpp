@@ -65,8 +65,14 @@ std::string ObjectPath(const GameObject& o)
     return path;
 }
 
+/// A ContentError whose message already names the object it happened in; enclosing objects pass it on.
+class LocatedError final : public ContentError {
+public:
+    using ContentError::ContentError;
+};
+
 /// Builds one file's template; throws ContentError with the object, component and field in the message.
-class FileReader final : public ReadContext {
+class FileReader final : public ContentReadContext {
 public:
     explicit FileReader(SceneTemplate& scene) : m_scene(scene) {}
 
@@ -75,22 +81,6 @@ public:
         auto it = m_ids.find(id);
         if (it == m_ids.end()) throw ContentError("dangling reference: no object with id \"" + id + "\" in this file");
         return it->second;
-    }
-
-    GameObject* LoadPrefab(const std::string& path) override
-    {
-        std::string error;
-        GameObject* root = SceneLoader::LoadPrefab(path, error);
-        if (!root) throw ContentError("prefab \"" + path + "\": " + error);
-        return root;
-    }
-
-    std::shared_ptr<Object> LoadAsset(const std::string& name) override
-    {
-        std::string error;
-        auto asset = Resources::LoadObject(name, error);
-        if (!asset) throw ContentError("asset \"" + name + "\": " + (error.empty() ? "not found" : error));
-        return asset;
     }
 
     void Build(const json& document)
@@ -112,12 +102,17 @@ private:
     GameObject* CreateObject(const json& entry, GameObject* parent)
     {
         if (!entry.is_object()) throw ContentError("an object entry must be a JSON object, found " + entry.dump());
-        const std::string name = entry.value("name", std::string("GameObject"));
+        const auto named = entry.find("name");
+        const bool nameIsText = named == entry.end() || named->is_string();
+        const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : named->dump();
         try {
+            if (!nameIsText) throw ContentError("\"name\" must be a string");
             return CreateObjectUnchecked(entry, parent, name);
+        } catch (const LocatedError&) {
+            throw;
         } catch (const ContentError& e) {
             const std::string where = parent ? ObjectPath(*parent) + "/" + name : name;
-            throw ContentError("object \"" + where + "\": " + e.what());
+            throw LocatedError("object \"" + where + "\": " + e.what());
         }
     }
 
@@ -233,6 +228,22 @@ private:
 
 }  // namespace
 
+GameObject* ContentReadContext::LoadPrefab(const std::string& path)
+{
+    std::string error;
+    GameObject* root = SceneLoader::LoadPrefab(path, error);
+    if (!root) throw ContentError("prefab \"" + path + "\": " + error);
+    return root;
+}
+
+std::shared_ptr<Object> ContentReadContext::LoadAsset(const std::string& name)
+{
+    std::string error;
+    auto asset = Resources::LoadObject(name, error);
+    if (!asset) throw ContentError("asset \"" + name + "\": " + (error.empty() ? "not found" : error));
+    return asset;
+}
+
 std::shared_ptr<SceneTemplate> SceneLoader::LoadDocument(const json& document, const std::string& source, std::string& error)
 {
     auto scene = std::make_shared<SceneTemplate>();
@@ -240,6 +251,10 @@ std::shared_ptr<SceneTemplate> SceneLoader::LoadDocument(const json& document, c
         FileReader reader(*scene);
         reader.Build(document);
     } catch (const ContentError& e) {
+        error = source + ": " + e.what();
+        return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a kind the reader did not check; still a fault of the file, never of the game.
         error = source + ": " + e.what();
         return nullptr;
     }
