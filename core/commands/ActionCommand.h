@@ -18,6 +18,7 @@ public:
     /// Makes a new ActionCommand with the given action.
     class Factory : public Orvik::DI::Factory<ActionCommand, Action> {};
 
+    /// A command that runs `action`; an empty action makes a command that never completes.
     explicit ActionCommand(Action action);
 
     /// Calls the action once with a new callback; without an action nothing happens and the command never

@@ -16,6 +16,7 @@ class CustomMacroCommandsFactory : public Orvik::DI::IFactory<MacroCommand, Macr
 public:
     using InjectConstructor = Orvik::DI::Dependencies<SequenceCommand::Factory, ParallelCommand::Factory>;
 
+    /// Receives the two factories from the container.
     CustomMacroCommandsFactory(std::shared_ptr<SequenceCommand::Factory> sequenceCommandFactory,
                                std::shared_ptr<ParallelCommand::Factory> parallelCommandFactory);
 

@@ -11,6 +11,7 @@ namespace Orvik::DI {
 /// Defaults: transient, lazy, no identifier. Instance bindings always hand out their instance.
 class BindingOptions {
 public:
+    /// Edits `statement`, which the container owns.
     explicit BindingOptions(Detail::BindingStatement& statement) : m_statement(&statement) {}
 
     /// One object per implementation type in the container, shared by every single binding to that type.

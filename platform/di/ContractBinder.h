@@ -70,6 +70,7 @@ class [[nodiscard]] ContractBinder {
     using First = std::tuple_element_t<0, std::tuple<TContracts...>>;
 
 public:
+    /// Binds into `registry`, the container being installed.
     explicit ContractBinder(Resolver& registry) : m_registry(registry) {}
 
     /// Bound to a TImpl that the container constructs (declared constructor dependencies) and injects.

@@ -29,6 +29,7 @@ public:
     /// Makes a product from the factory arguments; the result is handed out as it is.
     using Method = std::function<std::shared_ptr<TProduct>(Resolver&, TArgs...)>;
 
+    /// Registers the factory binding in `registry` with the default way of making products.
     explicit FactoryBinder(Resolver& registry)
         : m_state(std::make_shared<State>())
     {
