@@ -23,25 +23,11 @@ std::unordered_map<std::string, std::shared_ptr<Object>>& Cache()
 }
 
 /// Settings assets may refer to prefabs and to other assets, but not to scene objects.
-class AssetReader final : public ReadContext {
+class AssetReader final : public ContentReadContext {
 public:
     GameObject* FindObject(const std::string& id) override
     {
         throw ContentError("settings assets can't refer to scene objects (\"" + id + "\")");
-    }
-    GameObject* LoadPrefab(const std::string& path) override
-    {
-        std::string error;
-        GameObject* root = SceneLoader::LoadPrefab(path, error);
-        if (!root) throw ContentError("prefab \"" + path + "\": " + error);
-        return root;
-    }
-    std::shared_ptr<Object> LoadAsset(const std::string& name) override
-    {
-        std::string error;
-        auto asset = Resources::LoadObject(name, error);
-        if (!asset) throw ContentError("asset \"" + name + "\": " + (error.empty() ? "not found" : error));
-        return asset;
     }
 };
 

@@ -7,9 +7,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine {
+
+/// Resolves prefab and asset references of content files; objects of the same file are the subclass's.
+class ContentReadContext : public ReadContext {
+public:
+    GameObject* LoadPrefab(const std::string& path) override;
+    std::shared_ptr<Object> LoadAsset(const std::string& name) override;
+};
 
 /// The objects of a scene or prefab file as a template: built once, never run, copied into the world.
 /// `objects` holds every object, parents before children; `roots` the top-level ones in file order.
