@@ -53,23 +53,6 @@ void BM_SequenceOf100ImmediateChildren(benchmark::State& state)
 }
 BENCHMARK(BM_SequenceOf100ImmediateChildren);
 
-// Only the run: the sequence and its children are built outside the timing.
-void BM_RunSequenceOf100ImmediateChildren(benchmark::State& state)
-{
-    Commands commands;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::shared_ptr<MacroCommand> sequence = commands.macro->Create(MacroCommandType::Sequence);
-        for (int i = 0; i < kChildren; ++i) {
-            sequence->Add(commands.action->Create([](ActionCommand::Callback done) { done(true); }));
-        }
-        state.ResumeTiming();
-        sequence->Execute();
-        benchmark::DoNotOptimize(sequence->IsCompleted());
-    }
-}
-BENCHMARK(BM_RunSequenceOf100ImmediateChildren);
-
 }  // namespace
 
 BENCHMARK_MAIN();
