@@ -10,6 +10,9 @@ enum class RuntimePlatform { Android, IPhonePlayer, Desktop, Editor };
 /// Screen orientation of the device.
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
+/// The device's physical orientation as its sensors report it.
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
 /// The running platform and the application's folders. The platform defaults to Desktop and is
 /// set from the command line (`--platform android`).
 class Application {
@@ -53,11 +56,15 @@ public:
     }
     static ScreenOrientation Orientation() { return s_orientation; }
     static void SetOrientation(ScreenOrientation orientation) { s_orientation = orientation; }
+    /// The device's physical orientation (Portrait on desktop unless set).
+    static DeviceOrientation Device() { return s_device; }
+    static void SetDevice(DeviceOrientation orientation) { s_device = orientation; }
 
 private:
     static inline int s_width = 1080;
     static inline int s_height = 1920;
     static inline ScreenOrientation s_orientation = ScreenOrientation::Portrait;
+    static inline DeviceOrientation s_device = DeviceOrientation::Portrait;
 };
 
 }  // namespace Engine

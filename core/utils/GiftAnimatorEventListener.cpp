@@ -1,0 +1,10 @@
+#include "core/utils/GiftAnimatorEventListener.h"
+
+namespace Orvik::Core::Utils {
+
+void GiftAnimatorEventListener::OnGiftOpenFinished()
+{
+    if (OnGiftOpenFinishedEvent.Count() > 0) OnGiftOpenFinishedEvent.Invoke();
+}
+
+}  // namespace Orvik::Core::Utils
