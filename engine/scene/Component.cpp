@@ -42,6 +42,16 @@ void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Main().Sto
 
 void Component::StopAllRoutines() { RoutineScheduler::Main().StopAll(this); }
 
+void Component::SendTriggerEnter(Component& target, Collider& other)
+{
+    if (target.m_awoken && !target.m_destroyed) target.OnTriggerEnter(other);
+}
+
+void Component::SendTriggerExit(Component& target, Collider& other)
+{
+    if (target.m_awoken && !target.m_destroyed) target.OnTriggerExit(other);
+}
+
 void Component::UpdateRunnable()
 {
     m_runnable = m_enabled && m_started && !m_destroyed && !m_pendingDestroy && m_gameObject &&

@@ -64,6 +64,11 @@ public:
     /// Stops every routine of this component.
     void StopAllRoutines();
 
+    /// Runs `target`'s OnTriggerEnter / OnTriggerExit with the other collider of the contact; called by the
+    /// physics world after a step. Does nothing for a component that is destroyed or has not been awoken.
+    static void SendTriggerEnter(Component& target, Collider& other);
+    static void SendTriggerExit(Component& target, Collider& other);
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
