@@ -16,7 +16,20 @@ Registry& Types()
     return registry;
 }
 
+thread_local StorableTypes::Creator t_creator;
+
 }  // namespace
+
+StorableTypes::CreatorScope::CreatorScope(Creator creator) : m_previous(std::move(t_creator)) { t_creator = std::move(creator); }
+
+StorableTypes::CreatorScope::~CreatorScope() { t_creator = std::move(m_previous); }
+
+std::shared_ptr<IStorable> StorableTypes::Create(const Entry& entry)
+{
+    if (t_creator)
+        if (auto made = t_creator(entry)) return made;
+    return entry.create ? entry.create() : nullptr;
+}
 
 StorableTypes::Entry& StorableTypes::Add(std::type_index type, Entry entry)
 {

@@ -32,10 +32,31 @@ class StorableTypes {
 public:
     struct Entry {
         std::string name;
+        std::type_index type = typeid(void);
         std::function<std::shared_ptr<IStorable>()> create;
         std::function<void(const IStorable&, Document&)> write;
         std::function<void(IStorable&, const Document&, const std::string& path)> read;
+        /// Turns a pointer to an object of this class, passed as void, into its IStorable base.
+        std::shared_ptr<IStorable> (*fromVoid)(const std::shared_ptr<void>& object) = nullptr;
     };
+
+    /// Creates the objects a document reading needs instead of the classes' own constructors (for instance
+    /// from a dependency-injection container). Returns nullptr to fall back to the class's constructor.
+    using Creator = std::function<std::shared_ptr<IStorable>(const Entry& entry)>;
+    /// While alive, every object created by document reading on this thread goes through `creator` first.
+    class CreatorScope {
+    public:
+        explicit CreatorScope(Creator creator);
+        ~CreatorScope();
+        CreatorScope(const CreatorScope&) = delete;
+        CreatorScope& operator=(const CreatorScope&) = delete;
+
+    private:
+        Creator m_previous;
+    };
+    /// A new object of the entry's class: through the current creator, else through its constructor;
+    /// nullptr when neither can make one.
+    static std::shared_ptr<IStorable> Create(const Entry& entry);
 
     /// Registers T (default-constructible, derived from IStorable, with a static Reflect) under a stable
     /// name written into documents; by default the namespace-qualified class name with dots.
@@ -201,8 +222,12 @@ const StorableTypes::Entry& StorableTypes::Register(std::string name)
     if (const Entry* existing = Find(typeid(T))) return *existing;
     Entry entry;
     entry.name = name.empty() ? DottedName(typeid(T)) : std::move(name);
+    entry.type = typeid(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         entry.create = [] { return std::static_pointer_cast<IStorable>(std::make_shared<T>()); };
+    entry.fromVoid = [](const std::shared_ptr<void>& object) {
+        return std::static_pointer_cast<IStorable>(std::static_pointer_cast<T>(object));
+    };
     Entry& stored = Add(typeid(T), std::move(entry));
     if constexpr (requires(StorableBuilder<T>& b) { T::Reflect(b); }) {
         StorableBuilder<T> builder(stored);
@@ -238,8 +263,8 @@ void StorageCodec<std::shared_ptr<D>, std::enable_if_t<std::is_base_of_v<IStorab
         entry = StorableTypes::Find(typeid(D));
         if (!entry) throw StorageFormatError("no \"$type\" at " + path + " and " + StorableTypes::DottedName(typeid(D)) + " is not a storable class");
     }
-    if (!entry->create) throw StorageFormatError("the type \"" + entry->name + "\" at " + path + " can't be created");
-    std::shared_ptr<IStorable> created = entry->create();
+    std::shared_ptr<IStorable> created = StorableTypes::Create(*entry);
+    if (!created) throw StorageFormatError("the type \"" + entry->name + "\" at " + path + " can't be created");
     auto typed = std::dynamic_pointer_cast<D>(created);
     if (!typed)
         throw StorageFormatError("the type \"" + entry->name + "\" at " + path + " is not compatible with " + StorableTypes::DottedName(typeid(D)));

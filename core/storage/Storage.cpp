@@ -38,8 +38,8 @@ std::shared_ptr<Rx::IObservable<bool>> Storage::Load(IPersistence& loadingObject
             }
             if (!document.is_null()) {
                 if (!document.is_object()) throw StorageFormatError("the document's root must be an object");
-                if (!entry->create) throw StorageFormatError("the class " + entry->name + " can't be created");
-                loaded = entry->create();
+                loaded = StorableTypes::Create(*entry);
+                if (!loaded) throw StorageFormatError("the class " + entry->name + " can't be created");
                 if (entry->read) entry->read(*loaded, document, "$");
             }
         }
