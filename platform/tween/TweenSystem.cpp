@@ -86,7 +86,7 @@ std::size_t TweenSystem::ActiveCount() const
 
 void TweenSystem::KillAll()
 {
-    for (std::uint32_t index : m_active) m_slots[index].state = State::Done;
+    for (std::uint32_t index : m_active) End(m_slots[index]);
 }
 
 TweenSystem::Slot* TweenSystem::Find(std::uint32_t index, std::uint32_t generation)
@@ -141,9 +141,15 @@ void TweenSystem::Apply(Slot& slot, float progress, bool finished)
     }
 }
 
-void TweenSystem::Finish(Slot& slot)
+void TweenSystem::End(Slot& slot)
 {
     slot.state = State::Done;
+    m_hasEnded = true;
+}
+
+void TweenSystem::Finish(Slot& slot)
+{
+    End(slot);
     std::function<void()> callback = std::move(slot.onComplete);
     slot.onComplete = nullptr;
     if (callback) callback();
@@ -152,7 +158,7 @@ void TweenSystem::Finish(Slot& slot)
 void TweenSystem::Kill(Slot& slot, bool complete)
 {
     if (!complete || !TargetAlive(slot)) {
-        slot.state = State::Done;
+        End(slot);
         return;
     }
     Apply(slot, 1.0f, true);
@@ -170,7 +176,7 @@ void TweenSystem::OnUpdate(Engine::World&)
         Slot& slot = m_slots[m_active[i]];
         if (slot.state != State::Running) continue;
         if (!TargetAlive(slot)) {
-            slot.state = State::Done;
+            End(slot);
             continue;
         }
         if (!slot.started) {
@@ -182,11 +188,12 @@ void TweenSystem::OnUpdate(Engine::World&)
         Apply(slot, finished ? 1.0f : Evaluate(slot.ease, static_cast<float>(slot.elapsed / slot.duration)), finished);
         if (finished && slot.state == State::Running) Finish(slot);
     }
-    ReleaseFinished();
+    if (m_hasEnded) ReleaseFinished();
 }
 
 void TweenSystem::ReleaseFinished()
 {
+    m_hasEnded = false;
     auto kept = std::remove_if(m_active.begin(), m_active.end(), [this](std::uint32_t index) {
         Slot& slot = m_slots[index];
         if (slot.state == State::Running) return false;

@@ -95,13 +95,15 @@ private:
     static bool TargetAlive(const Slot& slot);
     static void ReadStart(Slot& slot);
     static void Apply(Slot& slot, float progress, bool finished);
-    static void Finish(Slot& slot);
+    void End(Slot& slot);
+    void Finish(Slot& slot);
     void ReleaseFinished();
 
     // A deque keeps slot references valid while callbacks create tweens.
     std::deque<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_active;
+    bool m_hasEnded = false;  // some tween in m_active has ended and waits to be released
 };
 
 }  // namespace Orvik::Tween
