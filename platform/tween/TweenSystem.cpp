@@ -194,16 +194,22 @@ void TweenSystem::OnUpdate(Engine::World&)
 void TweenSystem::ReleaseFinished()
 {
     m_hasEnded = false;
+    m_released.clear();
     auto kept = std::remove_if(m_active.begin(), m_active.end(), [this](std::uint32_t index) {
-        Slot& slot = m_slots[index];
-        if (slot.state == State::Running) return false;
-        Slot fresh;
-        fresh.generation = slot.generation + 1;
-        slot = std::move(fresh);
-        m_free.push_back(index);
+        if (m_slots[index].state == State::Running) return false;
+        m_released.push_back(index);
         return true;
     });
     m_active.erase(kept, m_active.end());
+    // Callbacks' captures are destroyed last, when the bookkeeping is consistent again (a destructor
+    // may start a tween).
+    for (std::uint32_t index : m_released) {
+        Slot& slot = m_slots[index];
+        Slot old = std::move(slot);
+        slot = Slot();
+        slot.generation = old.generation + 1;
+        m_free.push_back(index);
+    }
 }
 
 }  // namespace Orvik::Tween

@@ -103,6 +103,7 @@ private:
     std::deque<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_active;
+    std::vector<std::uint32_t> m_released;
     bool m_hasEnded = false;  // some tween in m_active has ended and waits to be released
 };
 
