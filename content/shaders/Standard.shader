@@ -1,0 +1,93 @@
+// Lit surface: colour times texture (and vertex colour), lit by the main directional light and the
+// ambient colour, with an optional Blinn-Phong highlight.
+// Scene-look globals it reads (set by the level's light settings, never by materials):
+//  _UseCustomSpecDir / _SpecDir: when 1, the highlight comes from _SpecDir instead of the light;
+//  SCREENSPACE_FOG: _FogStart and _FogLength are fractions of the far clip distance; the fog colour
+//    runs from _FogBottomColor at the bottom of the screen to _FogTopColor at the top, its alpha the
+//    fog's strength;
+//  LUT: _ColorGrade_LUT is a strip of _LutColors slices (width _LutColors^2, height _LutColors, blue
+//    picks the slice), blended in by _LutIntensity.
+#pragma queue Geometry
+#pragma keywords SCREENSPACE_FOG LUT
+#pragma property _Color color 1 1 1 1
+#pragma property _MainTex texture white
+#pragma property _MainTex_ST vector 1 1 0 0
+#pragma property _Glossiness float 0
+#pragma property _SpecColor color 1 1 1 1
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _Glossiness;
+uniform vec4 _SpecColor;
+
+uniform int _UseCustomSpecDir;
+uniform vec4 _SpecDir;
+uniform vec4 _FogTopColor;
+uniform vec4 _FogBottomColor;
+uniform float _FogStart;
+uniform float _FogLength;
+uniform sampler2D _ColorGrade_LUT;
+uniform int _LutColors;
+uniform float _LutIntensity;
+
+#section vertex
+out vec3 v_WorldNormal;
+out vec3 v_WorldPos;
+out vec2 v_Uv;
+out vec4 v_Color;
+out float v_Depth;
+
+void main()
+{
+    vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
+    v_WorldPos = world.xyz;
+    v_WorldNormal = mat3(transpose(_WorldToObject)) * a_Normal;
+    v_Uv = a_TexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Color = a_Color;
+    v_Depth = (_MatrixV * world).z;
+    gl_Position = _MatrixVP * world;
+}
+
+#section fragment
+in vec3 v_WorldNormal;
+in vec3 v_WorldPos;
+in vec2 v_Uv;
+in vec4 v_Color;
+in float v_Depth;
+out vec4 fragColor;
+
+vec3 GradeColor(vec3 color)
+{
+    float n = float(max(_LutColors, 2));
+    vec3 s = clamp(color, 0.0, 1.0) * (n - 1.0);
+    float slice = floor(s.b);
+    float next = min(slice + 1.0, n - 1.0);
+    vec2 inSlice = vec2(s.r + 0.5, s.g + 0.5);
+    vec3 a = texture(_ColorGrade_LUT, vec2((slice * n + inSlice.x) / (n * n), inSlice.y / n)).rgb;
+    vec3 b = texture(_ColorGrade_LUT, vec2((next * n + inSlice.x) / (n * n), inSlice.y / n)).rgb;
+    return mix(color, mix(a, b, s.b - slice), clamp(_LutIntensity, 0.0, 1.0));
+}
+
+void main()
+{
+    vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+    vec3 n = normalize(v_WorldNormal);
+    vec3 l = normalize(_LightDirection.xyz);
+    vec3 color = albedo.rgb * (_AmbientColor.rgb + _LightColor.rgb * max(dot(n, l), 0.0));
+    if (_Glossiness > 0.0) {
+        vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
+        vec3 h = normalize(specDir + normalize(_WorldSpaceCameraPos - v_WorldPos));
+        float spec = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
+        color += _SpecColor.rgb * _LightColor.rgb * spec;
+    }
+#ifdef SCREENSPACE_FOG
+    float fog = clamp((v_Depth * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001), 0.0, 1.0);
+    vec4 fogColor = mix(_FogBottomColor, _FogTopColor, clamp(gl_FragCoord.y / _ScreenParams.y, 0.0, 1.0));
+    color = mix(color, fogColor.rgb, fog * fogColor.a);
+#endif
+#ifdef LUT
+    color = GradeColor(color);
+#endif
+    fragColor = vec4(color, albedo.a);
+}

@@ -1,0 +1,49 @@
+// Screen vignette: a frame of four bands over the screen's edge. The mesh's outer ring (texture
+// coordinate 0) sits on the screen's corners; the inner ring (1) moves inward by _Width of the
+// screen's shorter side, so the bands are equally thick on every edge (_Ratio is width / height,
+// _Vertical 1 for portrait screens). The band fades from the edge inward; colour is texture times
+// _Tint, strength _Transparency, blending _BlendSrc / _BlendDst.
+#pragma queue Overlay
+#pragma blend _BlendSrc _BlendDst
+#pragma zwrite off
+#pragma ztest always
+#pragma cull off
+#pragma property _MainTex texture white
+#pragma property _Tint color 0 0 0 0
+#pragma property _Ratio float 1
+#pragma property _Width float 0
+#pragma property _Transparency float 1
+#pragma property _BlendSrc int 5
+#pragma property _BlendDst int 10
+#pragma property _Vertical int 1
+
+uniform sampler2D _MainTex;
+uniform vec4 _Tint;
+uniform float _Ratio;
+uniform float _Width;
+uniform float _Transparency;
+uniform int _Vertical;
+
+#section vertex
+out float v_Inner;
+
+void main()
+{
+    float inner = a_TexCoord0.x;
+    vec2 band = _Vertical == 1 ? vec2(_Width, _Width * _Ratio) : vec2(_Width / max(_Ratio, 0.0001), _Width);
+    vec2 corner = sign(a_Position.xy);
+    vec2 position = corner * (vec2(1.0) - band * inner);
+    v_Inner = inner;
+    gl_Position = vec4(position, 0.0, 1.0);
+}
+
+#section fragment
+in float v_Inner;
+out vec4 fragColor;
+
+void main()
+{
+    vec4 color = texture(_MainTex, vec2(1.0 - v_Inner, 0.5)) * _Tint;
+    color.a *= _Transparency * (1.0 - smoothstep(0.0, 1.0, v_Inner));
+    fragColor = color;
+}

@@ -1,0 +1,147 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include <stb/stb_truetype.h>
+
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace Engine {
+
+struct Font::Info {
+    stbtt_fontinfo font{};
+};
+
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<Font>>& Cache()
+{
+    static std::unordered_map<std::string, std::shared_ptr<Font>> cache;
+    return cache;
+}
+
+/// The characters every atlas holds: printable ASCII and the printable part of Latin-1.
+constexpr int AsciiFirst = 32, AsciiCount = 95, LatinFirst = 160, LatinCount = 96;
+
+}  // namespace
+
+Font::Font(std::vector<unsigned char> data) : m_data(std::move(data)), m_info(std::make_unique<Info>()) {}
+
+Font::~Font() = default;
+
+bool Font::Init()
+{
+    if (m_data.empty()) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(m_data.data(), 0);
+    return offset >= 0 && stbtt_InitFont(&m_info->font, m_data.data(), offset) != 0;
+}
+
+std::shared_ptr<Font> Font::LoadFromFile(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "can't open " + path;
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto font = std::make_shared<Font>(std::move(bytes));
+    if (!font->Init()) {
+        error = path + " is not a TrueType font";
+        return nullptr;
+    }
+    return font;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& name)
+{
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string error;
+    auto font = LoadFromFile(Application::ContentPath() + "/fonts/" + name + ".ttf", error);
+    if (!font) {
+        Log::Error("Can't read the font fonts/" + name + ".ttf: " + error);
+        return nullptr;
+    }
+    font->SetName(name);
+    cache[name] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() { return Load(DefaultName); }
+
+const FontAtlas& Font::Atlas(int pixelSize)
+{
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    auto& slot = m_atlases[pixelSize];
+    if (!slot) slot = Bake(pixelSize);
+    return *slot;
+}
+
+std::unique_ptr<FontAtlas> Font::Bake(int pixelSize) const
+{
+    std::vector<stbtt_packedchar> ascii(AsciiCount), latin(LatinCount);
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+    ranges[0].first_unicode_codepoint_in_range = AsciiFirst;
+    ranges[0].num_chars = AsciiCount;
+    ranges[0].chardata_for_range = ascii.data();
+    ranges[1] = ranges[0];
+    ranges[1].first_unicode_codepoint_in_range = LatinFirst;
+    ranges[1].num_chars = LatinCount;
+    ranges[1].chardata_for_range = latin.data();
+
+    int side = 128;
+    std::vector<unsigned char> coverage;
+    for (;; side *= 2) {
+        coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        stbtt_pack_context context;
+        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) break;
+        stbtt_PackSetOversampling(&context, 1, 1);
+        const int packed = stbtt_PackFontRanges(&context, m_data.data(), 0, ranges, 2);
+        stbtt_PackEnd(&context);
+        if (packed || side >= 4096) break;
+    }
+
+    // Rows flipped so that row 0 is the bottom, as every Texture2D keeps them.
+    std::vector<std::uint8_t> rgba(coverage.size() * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(side - 1 - y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+        }
+    }
+    auto texture = std::make_shared<Texture2D>(side, side);
+    texture->SetPixels(std::move(rgba));
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetName(m_name + " " + std::to_string(pixelSize) + "px");
+
+    const float s = static_cast<float>(side);
+    std::unordered_map<char32_t, FontAtlas::Glyph> glyphs;
+    auto add = [&](const std::vector<stbtt_packedchar>& chars, int first) {
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const stbtt_packedchar& c = chars[i];
+            FontAtlas::Glyph g;
+            g.min = {c.xoff, -c.yoff2};
+            g.max = {c.xoff2, -c.yoff};
+            g.uv = {c.x0 / s, 1.0f - c.y1 / s, c.x1 / s, 1.0f - c.y0 / s};
+            g.advance = c.xadvance;
+            glyphs[static_cast<char32_t>(first + static_cast<int>(i))] = g;
+        }
+    };
+    add(ascii, AsciiFirst);
+    add(latin, LatinFirst);
+
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&m_info->font, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&m_info->font, static_cast<float>(pixelSize));
+    return std::make_unique<FontAtlas>(pixelSize, ascent * scale, descent * scale, lineGap * scale, std::move(texture),
+                                       std::move(glyphs));
+}
+
+}  // namespace Engine

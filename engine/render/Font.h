@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/FontAtlas.h"
+
+namespace Engine {
+
+/// A TrueType font read from content/fonts/<name>.ttf, baked with stb_truetype into one atlas per pixel
+/// size on first use (printable ASCII and Latin-1). Plain data: baking needs no GL.
+class Font final : public Object {
+public:
+    /// The name of the font shipped with the game.
+    static constexpr const char* DefaultName = "DejaVuSans";
+
+    /// The font content/fonts/<name>.ttf, read once per run and shared; nullptr with an error line
+    /// naming the file when it can't be read.
+    static std::shared_ptr<Font> Load(const std::string& name);
+    /// The shipped font (DejaVu Sans).
+    static std::shared_ptr<Font> Default();
+    /// Reads a font file; nullptr and `error` when it isn't a font stb_truetype reads.
+    static std::shared_ptr<Font> LoadFromFile(const std::string& path, std::string& error);
+
+    explicit Font(std::vector<unsigned char> data);
+    ~Font() override;
+
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    /// The atlas for an em size in pixels (clamped to 4..256), baked on the first request.
+    const FontAtlas& Atlas(int pixelSize);
+
+private:
+    struct Info;
+    bool Init();
+    std::unique_ptr<FontAtlas> Bake(int pixelSize) const;
+
+    std::string m_name;
+    std::vector<unsigned char> m_data;
+    std::unique_ptr<Info> m_info;
+    std::map<int, std::unique_ptr<FontAtlas>> m_atlases;
+};
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class GpuResources;
+class ScreenDrawList;
+class Shader;
+
+/// Draws a ScreenDrawList over the frame with the "UI" shader, in as few draw calls as the order of
+/// textures allows. Needs the renderer's GL context.
+class ScreenRenderer {
+public:
+    ScreenRenderer();
+    ~ScreenRenderer();
+    ScreenRenderer(const ScreenRenderer&) = delete;
+    ScreenRenderer& operator=(const ScreenRenderer&) = delete;
+
+    /// Draws `list` over a framebuffer of `width` x `height` pixels; returns the number of draw calls.
+    int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources);
+
+private:
+    struct Vertex;
+    unsigned m_vao = 0;
+    unsigned m_vertexBuffer = 0;
+    unsigned m_indexBuffer = 0;
+    std::size_t m_indexQuads = 0;
+    std::shared_ptr<Shader> m_shader;
+    bool m_shaderMissing = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,251 @@
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
+
+#include "engine/app/Application.h"
+#include "engine/render/IWindowListener.h"
+
+namespace Engine {
+namespace {
+
+/// Touch ids from SDL are large numbers; reports use small indices, reused once a finger lifts.
+std::vector<SDL_FingerID>& Fingers()
+{
+    static std::vector<SDL_FingerID> fingers;
+    return fingers;
+}
+
+int FingerIndex(SDL_FingerID id, bool create)
+{
+    auto& fingers = Fingers();
+    for (std::size_t i = 0; i < fingers.size(); ++i)
+        if (fingers[i] == id) return static_cast<int>(i);
+    if (!create) return -1;
+    for (std::size_t i = 0; i < fingers.size(); ++i) {
+        if (fingers[i] == -1) {
+            fingers[i] = id;
+            return static_cast<int>(i);
+        }
+    }
+    fingers.push_back(id);
+    return static_cast<int>(fingers.size()) - 1;
+}
+
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowSettings& settings, std::string& error)
+{
+    Close();
+    m_settings = settings;
+    // The offscreen driver renders through EGL pbuffers on Mesa; no display server is needed.
+    if (settings.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("can't start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    m_videoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!settings.offscreen) {
+        if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    if (!m_window) {
+        error = std::string("can't open the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        error = std::string("can't make an OpenGL ES 3.0 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+    m_vsyncActive = !settings.offscreen && settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!m_vsyncActive) SDL_GL_SetSwapInterval(0);
+    m_fullscreen = !settings.offscreen && settings.fullscreen;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_driver = std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
+    Fingers().clear();
+    SyncScreen();
+    return true;
+}
+
+void Window::Close()
+{
+    if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    m_context = nullptr;
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_videoStarted = false;
+}
+
+glm::ivec2 Window::DrawableSize() const
+{
+    if (!m_window) return {0, 0};
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(m_window, &w, &h);
+    return {w, h};
+}
+
+void Window::SyncScreen()
+{
+    const glm::ivec2 size = DrawableSize();
+    Screen::SetSize(size.x, size.y);
+    Screen::SetOrientation(size.x > size.y ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+}
+
+void Window::PollEvents(IWindowListener& listener)
+{
+    if (!m_window) return;
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    const glm::ivec2 drawable = DrawableSize();
+    const float scaleX = static_cast<float>(drawable.x) / static_cast<float>(std::max(windowW, 1));
+    const float scaleY = static_cast<float>(drawable.y) / static_cast<float>(std::max(windowH, 1));
+    auto mousePosition = [&](int x, int y) {
+        return glm::vec2(static_cast<float>(x) * scaleX, static_cast<float>(drawable.y) - static_cast<float>(y) * scaleY);
+    };
+    auto fingerPosition = [&](float x, float y) {
+        return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y));
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: listener.OnQuitRequested(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: listener.OnQuitRequested(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: listener.OnFocusChanged(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: listener.OnFocusChanged(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                SyncScreen();
+                const glm::ivec2 size = DrawableSize();
+                listener.OnResized(size.x, size.y);
+                break;
+            }
+            default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: listener.OnFocusChanged(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: listener.OnFocusChanged(true); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            listener.OnPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
+                                MousePointerId, mousePosition(e.button.x, e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            // The mouse is a pointer only while its left button is held, like a finger on the glass.
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            listener.OnPointer({PointerInput::Kind::Move, MousePointerId, mousePosition(e.motion.x, e.motion.y)});
+            break;
+        case SDL_FINGERDOWN: {
+            const int index = FingerIndex(e.tfinger.fingerId, true);
+            listener.OnPointer({PointerInput::Kind::Down, index, fingerPosition(e.tfinger.x, e.tfinger.y)});
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            const int index = FingerIndex(e.tfinger.fingerId, false);
+            if (index >= 0) listener.OnPointer({PointerInput::Kind::Move, index, fingerPosition(e.tfinger.x, e.tfinger.y)});
+            break;
+        }
+        case SDL_FINGERUP: {
+            const int index = FingerIndex(e.tfinger.fingerId, false);
+            if (index < 0) break;
+            Fingers()[static_cast<std::size_t>(index)] = -1;
+            listener.OnPointer({PointerInput::Kind::Up, index, fingerPosition(e.tfinger.x, e.tfinger.y)});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const KeyCode key = TranslateKey(e.key.keysym.sym);
+            if (key != KeyCode::None) listener.OnKey(key, e.type == SDL_KEYDOWN);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void Window::SwapBuffers()
+{
+    if (m_window) SDL_GL_SwapWindow(m_window);
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    if (!m_window || m_settings.offscreen || fullscreen == m_fullscreen) return;
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullscreen = fullscreen;
+    SyncScreen();
+}
+
+void Window::SetTitle(const std::string& title)
+{
+    if (m_window) SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+KeyCode Window::TranslateKey(int sdlKey)
+{
+    if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sdlKey - SDLK_a));
+    if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sdlKey - SDLK_0));
+    if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sdlKey - SDLK_F1));
+    switch (sdlKey) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+    }
+}
+
+}  // namespace Engine

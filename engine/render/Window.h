@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/KeyCode.h"
+
+struct SDL_Window;
+
+namespace Engine {
+
+class IWindowListener;
+
+/// How to open the window or the offscreen surface.
+struct WindowSettings {
+    std::string title = "Orvik";
+    /// Size of the drawable area in pixels (portrait by default).
+    int width = 540;
+    int height = 960;
+    /// Renders into an offscreen surface of the same size, with no window and no GPU needed
+    /// (SDL's offscreen video driver on Mesa's software renderer).
+    bool offscreen = false;
+    bool resizable = true;
+    bool fullscreen = false;
+    /// Waits for the display's refresh on each swap (windows only).
+    bool vsync = true;
+};
+
+/// The SDL window (or offscreen surface) with its OpenGL ES 3.0 context, current on the main thread
+/// while the window is open. It keeps Screen's size and orientation equal to its drawable area and
+/// turns SDL's events into listener calls: mouse and touch as pointer reports in pixels with y upward,
+/// keys as KeyCode. One window at a time per process.
+class Window {
+public:
+    /// Pointer id of the mouse in the reports; fingers use their touch index (0 and up).
+    static constexpr int MousePointerId = -1;
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window and its GLES 3.0 context; false and `error` when the platform can't.
+    bool Open(const WindowSettings& settings, std::string& error);
+    /// Destroys the context and the window; safe to call twice.
+    void Close();
+    bool IsOpen() const { return m_window != nullptr; }
+    bool IsOffscreen() const { return m_settings.offscreen; }
+
+    /// Size of the drawable area in pixels.
+    glm::ivec2 DrawableSize() const;
+    /// Delivers every pending event to `listener`.
+    void PollEvents(IWindowListener& listener);
+    /// Shows the frame drawn since the last swap.
+    void SwapBuffers();
+    /// True when swaps wait for the display (the app then needs no frame cap of its own).
+    bool VsyncActive() const { return m_vsyncActive; }
+    bool IsFullscreen() const { return m_fullscreen; }
+    /// Switches between the window and the desktop's full screen (windows only).
+    void SetFullscreen(bool fullscreen);
+    void SetTitle(const std::string& title);
+    /// The GL driver's description ("OpenGL ES 3.2 Mesa ..., llvmpipe ...").
+    const std::string& DriverDescription() const { return m_driver; }
+
+    /// Sets Screen's size and orientation from the drawable area (done on open and on every resize).
+    void SyncScreen();
+
+    /// Maps an SDL key code (SDL_Keycode) to ours; KeyCode::None for keys we don't track.
+    static KeyCode TranslateKey(int sdlKey);
+
+private:
+    WindowSettings m_settings;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_videoStarted = false;
+    bool m_vsyncActive = false;
+    bool m_fullscreen = false;
+    std::string m_driver;
+};
+
+}  // namespace Engine
