@@ -1,0 +1,256 @@
+// Meshes, built-in shapes, per-object mesh copies and world-space boxes: plain data, no GPU.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Engine::Testing {
+namespace {
+
+void ExpectVec3Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+std::shared_ptr<Mesh> Triangle()
+{
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Triangle");
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    return mesh;
+}
+
+TEST(Mesh, TrianglesRecalculateTheBoundsAndRefuseBadIndices)
+{
+    HeadlessWorld world;
+    auto mesh = Triangle();
+    ExpectVec3Near(mesh->Bounds().center, {0.5f, 1, 0});
+    ExpectVec3Near(mesh->Bounds().Size(), {1, 2, 0});
+
+    EXPECT_FALSE(mesh->SetTriangles({0, 1, 3}));
+    EXPECT_FALSE(mesh->SetTriangles({0, 1}));
+    EXPECT_FALSE(mesh->SetTriangles({0, -1, 2}));
+    EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 1, 2})) << "refused lists change nothing";
+    EXPECT_EQ(world.Log().Texts(), (std::vector<std::string>{
+                                       "Mesh \"Triangle\": triangle index 3 is outside the 3 vertices",
+                                       "Mesh \"Triangle\": 2 triangle indices are not a whole number of triangles",
+                                       "Mesh \"Triangle\": triangle index -1 is outside the 3 vertices",
+                                   }));
+}
+
+TEST(Mesh, SubMeshesKeepTheirOwnIndices)
+{
+    auto mesh = Triangle();
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    ASSERT_TRUE(mesh->SetTriangles({1, 3, 2}, 2));
+    EXPECT_EQ(mesh->SubMeshCount(), 3);
+    EXPECT_TRUE(mesh->GetTriangles(1).empty());
+    EXPECT_EQ(mesh->Triangles(), (std::vector<int>{0, 1, 2, 1, 3, 2}));
+    EXPECT_TRUE(mesh->GetTriangles(7).empty());
+    mesh->SetSubMeshCount(1);
+    EXPECT_EQ(mesh->Triangles(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Mesh, UvChannelsHoldFourComponentsEach)
+{
+    auto mesh = Triangle();
+    std::vector<glm::vec4> out{{9, 9, 9, 9}};
+    mesh->GetUVs(3, out);
+    EXPECT_TRUE(out.empty()) << "an unset channel reads as an empty list";
+
+    mesh->SetUVs(3, std::vector<glm::vec4>{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+    mesh->SetUVs(0, std::vector<glm::vec2>{{0.5f, 0.25f}, {1, 1}, {0, 0}});
+    mesh->GetUVs(3, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1], glm::vec4(5, 6, 7, 8));
+    EXPECT_EQ(mesh->UVs(0)[0], glm::vec4(0.5f, 0.25f, 0, 0)) << "two components are widened with zeros";
+    EXPECT_TRUE(mesh->UVs(1).empty());
+
+    const auto before = mesh->Version();
+    mesh->SetUVs(3, std::vector<glm::vec4>{});
+    EXPECT_TRUE(mesh->UVs(3).empty());
+    EXPECT_NE(mesh->Version(), before);
+}
+
+TEST(Mesh, CopyIsDeepAndRecalculatedBoundsFollowTheVertices)
+{
+    auto mesh = Triangle();
+    mesh->SetUVs(3, std::vector<glm::vec4>(3, glm::vec4(1)));
+    Mesh copy(*mesh);
+    std::vector<glm::vec4> uvs = copy.UVs(3);
+    uvs[0].z = 7;
+    copy.SetUVs(3, uvs);
+    copy.SetVertices({{-2, -2, -2}, {2, 2, 2}, {0, 0, 0}});
+    EXPECT_EQ(mesh->UVs(3)[0].z, 1.0f);
+    ExpectVec3Near(copy.Bounds().Size(), {1, 2, 0});  // bounds stay until recalculated
+    copy.RecalculateBounds();
+    ExpectVec3Near(copy.Bounds().Size(), {4, 4, 4});
+    ExpectVec3Near(mesh->Bounds().Size(), {1, 2, 0});
+
+    copy.Clear();
+    copy.RecalculateBounds();
+    EXPECT_EQ(copy.Bounds(), Bounds()) << "an empty mesh has the empty box at the origin";
+}
+
+TEST(Primitives, ShapesHaveTheirDocumentedSizesAndOutwardNormals)
+{
+    // shape, size of the box around it
+    const struct {
+        PrimitiveType type;
+        glm::vec3 size;
+    } cases[] = {
+        {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}}, {PrimitiveType::Capsule, {1, 2, 1}},
+        {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Primitives::Name(c.type));
+        auto mesh = Primitives::CreateMesh(c.type);
+        ExpectVec3Near(mesh->Bounds().center, {0, 0, 0});
+        ExpectVec3Near(mesh->Bounds().Size(), c.size, 1e-3f);
+        ASSERT_EQ(mesh->Normals().size(), mesh->Vertices().size());
+        ASSERT_EQ(mesh->UVs(0).size(), mesh->Vertices().size());
+        // Every triangle winds clockwise seen from outside: its (b - a) x (c - a) agrees with the normals.
+        const auto& v = mesh->Vertices();
+        const auto& n = mesh->Normals();
+        const auto& t = mesh->GetTriangles(0);
+        ASSERT_FALSE(t.empty());
+        int wrong = 0;
+        for (std::size_t i = 0; i < t.size(); i += 3) {
+            const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]), d = static_cast<std::size_t>(t[i + 2]);
+            const glm::vec3 face = glm::cross(v[b] - v[a], v[d] - v[a]);
+            if (glm::length(face) > 1e-6f && glm::dot(face, n[a] + n[b] + n[d]) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_EQ(Primitives::CreateMesh(PrimitiveType::Quad)->Normals()[0], glm::vec3(0, 0, -1)) << "the quad faces -Z";
+    EXPECT_EQ(Primitives::SharedMesh(PrimitiveType::Cube), Primitives::SharedMesh(PrimitiveType::Cube));
+}
+
+TEST(MeshFilter, GetMeshGivesTheObjectItsOwnCopyOnce)
+{
+    HeadlessWorld world;
+    auto shared = Triangle();
+    auto* a = world.Create("A")->AddComponent<MeshFilter>();
+    auto* b = world.Create("B")->AddComponent<MeshFilter>();
+    a->SetSharedMesh(shared);
+    b->SetSharedMesh(shared);
+
+    auto own = a->GetMesh();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(a->GetMesh(), own) << "later calls return the same copy";
+    EXPECT_EQ(a->SharedMesh(), own) << "the copy replaces the shared mesh on this object";
+    EXPECT_EQ(own->Name(), "Triangle Instance");
+    std::vector<glm::vec4> uvs(3, glm::vec4(0, 0, 42, 0));
+    own->SetUVs(3, uvs);
+    EXPECT_TRUE(shared->UVs(3).empty()) << "the shared mesh is untouched";
+    EXPECT_EQ(b->SharedMesh(), shared);
+
+    a->SetSharedMesh(shared);
+    EXPECT_NE(a->GetMesh(), shared) << "a new shared mesh is copied again";
+}
+
+TEST(MeshFilter, EditorAndTemplatesUseTheSharedMesh)
+{
+    HeadlessWorld world;
+    auto shared = Triangle();
+    auto* filter = world.Create()->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(shared);
+    Application::SetPlatform(RuntimePlatform::Editor);
+    EXPECT_EQ(filter->GetMesh(), shared);
+    Application::SetPlatform(RuntimePlatform::Desktop);
+
+    GameObject prefabRoot("Template");
+    // A template object's components are never run; its mesh stays shared.
+    auto* templateFilter = prefabRoot.AddComponent<MeshFilter>();
+    templateFilter->SetSharedMesh(shared);
+    EXPECT_EQ(templateFilter->GetMesh(), shared);
+    EXPECT_EQ(world.Create()->AddComponent<MeshFilter>()->GetMesh(), nullptr) << "no mesh, nothing to copy";
+}
+
+TEST(MeshRenderer, WorldBoxFollowsPositionRotationAndScale)
+{
+    HeadlessWorld world;
+    GameObject* parent = world.Create("Parent");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    GameObject* object = Primitives::CreatePrimitive(world.GetWorld(), PrimitiveType::Cube, parent);
+    object->GetTransform().SetLocalPosition({0, 1, 0});
+    object->GetTransform().SetLocalScale({2, 1, 4});
+    auto* renderer = object->GetComponent<MeshRenderer>();
+    ExpectVec3Near(renderer->Bounds().center, {10, 1, 0});
+    ExpectVec3Near(renderer->Bounds().Size(), {2, 1, 4});
+
+    object->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    ExpectVec3Near(renderer->Bounds().Size(), {4, 1, 2});  // a quarter turn swaps x and z
+    object->GetTransform().SetLocalEulerAngles({0, 45, 0});
+    const float diagonal = 3.0f * std::sqrt(2.0f);
+    ExpectVec3Near(renderer->Bounds().Size(), {diagonal, 1, diagonal});
+
+    GameObject* bare = world.Create("Bare");
+    bare->GetTransform().SetPosition({1, 2, 3});
+    auto* lonely = bare->AddComponent<MeshRenderer>();
+    EXPECT_EQ(lonely->Bounds(), Bounds({1, 2, 3}, {0, 0, 0})) << "no mesh: an empty box where the object is";
+}
+
+TEST(MeshRenderer, BoundsUnionAndTransformHandleFlatBoxes)
+{
+    Bounds flat({0, 0, 0}, {2, 0, 2});
+    EXPECT_GT(glm::dot(flat.Size(), flat.Size()), 0.0f);
+    Bounds other({3, 1, 0}, {2, 2, 2});
+    flat.Encapsulate(other);
+    ExpectVec3Near(flat.Min(), {-1, 0, -1});
+    ExpectVec3Near(flat.Max(), {4, 2, 1});
+    EXPECT_TRUE(flat.Contains({4, 2, 1}));
+    EXPECT_FALSE(flat.Contains({4.1f, 2, 1}));
+    EXPECT_TRUE(flat.Intersects(Bounds({5, 1, 0}, {2, 2, 2})));
+    EXPECT_FALSE(flat.Intersects(Bounds({6, 1, 0}, {1, 1, 1})));
+}
+
+TEST(RenderScene, ScenesAuthorMeshesRenderersAndCameras)
+{
+    HeadlessWorld world;
+    RegisterRenderTypes();
+    const auto document = nlohmann::json::parse(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.5, "clearFlags": "SolidColor",
+             "backgroundColor": [1, 0, 0, 1]}]},
+        {"name": "Box", "components": [
+            {"type": "MeshFilter", "mesh": {"primitive": "Capsule"}},
+            {"type": "MeshRenderer", "materials": [null]}]}
+    ]})");
+    std::string error;
+    auto scene = SceneLoader::LoadDocument(document, "scenes/Test.json", error);
+    ASSERT_TRUE(scene) << error;
+    const Camera* camera = scene->roots[0]->GetComponent<Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->FieldOfView(), 40.0f);
+    EXPECT_EQ(camera->NearClipPlane(), 0.5f);
+    EXPECT_EQ(camera->FarClipPlane(), 1000.0f) << "unset fields keep their defaults";
+    EXPECT_EQ(camera->ClearFlags(), CameraClearFlags::SolidColor);
+    EXPECT_EQ(camera->BackgroundColor(), Color(1, 0, 0, 1));
+    const GameObject* box = scene->roots[1];
+    EXPECT_EQ(box->GetComponent<MeshFilter>()->SharedMesh(), Primitives::SharedMesh(PrimitiveType::Capsule));
+    EXPECT_EQ(box->GetComponent<MeshRenderer>()->SharedMaterials().size(), 1u);
+
+    const auto bad = nlohmann::json::parse(R"({"objects": [{"name": "Box", "components": [
+        {"type": "MeshFilter", "mesh": {"primitive": "Teapot"}}]}]})");
+    EXPECT_FALSE(SceneLoader::LoadDocument(bad, "scenes/Bad.json", error));
+    EXPECT_NE(error.find("Teapot"), std::string::npos) << error;
+    EXPECT_NE(error.find("mesh"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace Engine::Testing

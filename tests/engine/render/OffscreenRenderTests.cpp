@@ -1,0 +1,324 @@
+// Offscreen pixel tests: what materials, globals, queues and the overlay do to the frame.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace Engine::Testing {
+namespace {
+
+const Color Red(1, 0, 0, 1), Green(0, 1, 0, 1), Blue(0, 0, 1, 1);
+
+class RenderPixels : public OffscreenRenderTest {
+protected:
+    std::shared_ptr<Material> StandardMaterial(const Color& color)
+    {
+        auto material = std::make_shared<Material>(Shader::Find("Standard"));
+        material->SetColor("_Color", color);
+        return material;
+    }
+
+    std::shared_ptr<Material> UnlitMaterial(const Color& color)
+    {
+        auto material = std::make_shared<Material>(Shader::Find("Unlit"));
+        material->SetColor("_Color", color);
+        return material;
+    }
+
+    Light* AddLight(float yawDegrees, float intensity)
+    {
+        GameObject* object = GetWorld().CreateGameObject("Light");
+        object->GetTransform().SetEulerAngles({0, yawDegrees, 0});
+        auto* light = object->AddComponent<Light>();
+        light->SetIntensity(intensity);
+        return light;
+    }
+
+    /// A quad facing the camera, `size` metres wide, at depth z.
+    GameObject* AddQuad(std::shared_ptr<Material> material, float z, float size = 20.0f)
+    {
+        GameObject* quad = AddShape(PrimitiveType::Quad, std::move(material), {0, 0, z});
+        quad->GetTransform().SetLocalScale({size, size, 1});
+        return quad;
+    }
+
+    const glm::ivec2 Centre{Width / 2, Height / 2};
+};
+
+TEST_F(RenderPixels, LitBoxShowsDiffuseLightOverTheBackground)
+{
+    // light yaw (degrees), intensity, expected red of the face towards the camera (N.L times intensity)
+    const struct {
+        float yaw, intensity, red;
+    } cases[] = {
+        {0, 1.0f, 1.0f},   // shining straight at the face
+        {60, 1.0f, 0.5f},  // cos 60
+        {0, 0.5f, 0.5f},   // half intensity
+        {90, 1.0f, 0.0f},  // grazing: only ambient, which is black here
+    };
+    AddCamera();
+    AddShape(PrimitiveType::Cube, StandardMaterial(Red));
+    Light* light = AddLight(0, 1);
+    for (const auto& c : cases) {
+        light->GetTransform().SetEulerAngles({0, c.yaw, 0});
+        light->SetIntensity(c.intensity);
+        const FrameImage frame = Frame();
+        EXPECT_TRUE(ColorNear(frame.ScreenPixel(Centre.x, Centre.y), Color(c.red, 0, 0, 1))) << "yaw " << c.yaw;
+        EXPECT_TRUE(ColorNear(frame.ScreenPixel(3, 3), Blue)) << "background at yaw " << c.yaw;
+    }
+}
+
+TEST_F(RenderPixels, AmbientLightAddsToTheLitColour)
+{
+    RenderSettings::SetAmbientLight(Color(0.25f, 0.25f, 0.25f, 1));
+    AddCamera();
+    AddShape(PrimitiveType::Cube, StandardMaterial(Color(1, 1, 1, 1)));
+    AddLight(60, 1);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(0.75f, 0.75f, 0.75f, 1)));
+}
+
+TEST_F(RenderPixels, MaterialChangesReachTheNextFrame)
+{
+    AddCamera();
+    auto material = UnlitMaterial(Red);
+    AddShape(PrimitiveType::Cube, material);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Red));
+
+    material->SetColor("_Color", Green);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green));
+
+    material->SetTexture("_MainTex", std::make_shared<Texture2D>(2, 2, Color(0.5f, 0.5f, 0.5f, 1)));
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(0, 0.5f, 0, 1)));
+
+    material->SetTexture("_MainTex", nullptr);  // back to the declared default, white
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green));
+}
+
+TEST_F(RenderPixels, PerRendererMaterialCopyLeavesOthersAlone)
+{
+    AddCamera({0, 0, -6});
+    auto shared = UnlitMaterial(Red);
+    GameObject* left = AddShape(PrimitiveType::Cube, shared, {-1, 0, 0});
+    AddShape(PrimitiveType::Cube, shared, {1, 0, 0});
+    left->GetComponent<MeshRenderer>()->GetMaterial()->SetColor("_Color", Green);
+    const FrameImage frame = Frame();
+    const Camera* camera = Camera::Main();
+    const glm::vec3 l = camera->WorldToScreenPoint({-1, 0, -0.5f}), r = camera->WorldToScreenPoint({1, 0, -0.5f});
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(static_cast<int>(l.x), static_cast<int>(l.y)), Green));
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(static_cast<int>(r.x), static_cast<int>(r.y)), Red));
+}
+
+constexpr const char* KeywordShader = R"(
+#pragma keywords GLOBAL_TINT
+#pragma property _Own color 1 0 0 1
+uniform vec4 _Own;
+uniform vec4 _TestGlobal;
+#section vertex
+void main() { gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#section fragment
+out vec4 fragColor;
+void main()
+{
+#ifdef GLOBAL_TINT
+    fragColor = _TestGlobal;
+#else
+    fragColor = _Own;
+#endif
+}
+)";
+
+TEST_F(RenderPixels, GlobalValuesAndKeywordsReachTheShader)
+{
+    AddCamera();
+    auto material = std::make_shared<Material>(ShaderFromSource("KeywordTest", KeywordShader));
+    AddShape(PrimitiveType::Cube, material);
+    ShaderGlobals::SetGlobalColor("_TestGlobal", Green);
+    ShaderGlobals::SetGlobalColor("_Own", Blue);  // declared by the shader: the material's value wins
+
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Red)) << "keyword off";
+
+    ShaderGlobals::EnableKeyword("GLOBAL_TINT");
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green)) << "global keyword on";
+
+    ShaderGlobals::SetGlobalVector("_TestGlobal", {0, 0, 1, 1});
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Blue)) << "global value changed";
+
+    ShaderGlobals::DisableKeyword("GLOBAL_TINT");
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Red)) << "global keyword off again";
+
+    material->EnableKeyword("GLOBAL_TINT");
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Blue)) << "material keyword on";
+
+    material->SetColor("_TestGlobal", Green);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green)) << "material value over the global one";
+}
+
+TEST_F(RenderPixels, ScreenSpaceFogKeywordTurnsTheStandardShaderToTheFogColour)
+{
+    AddCamera();
+    AddShape(PrimitiveType::Cube, StandardMaterial(Red));
+    AddLight(0, 1);
+    ShaderGlobals::SetGlobalColor("_FogTopColor", Green);
+    ShaderGlobals::SetGlobalColor("_FogBottomColor", Green);
+    ShaderGlobals::SetGlobalFloat("_FogStart", 0.0f);
+    ShaderGlobals::SetGlobalFloat("_FogLength", 0.0001f);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Red)) << "fog keyword off";
+    ShaderGlobals::EnableKeyword("SCREENSPACE_FOG");
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green)) << "fog keyword on";
+}
+
+constexpr const char* TransparentShader = R"(
+#pragma queue Transparent
+#pragma blend _SrcBlend _DstBlend
+#pragma zwrite off
+#pragma cull off
+#pragma property _Color color 1 1 1 1
+#pragma property _SrcBlend int 5
+#pragma property _DstBlend int 10
+uniform vec4 _Color;
+#section vertex
+void main() { gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#section fragment
+out vec4 fragColor;
+void main() { fragColor = _Color; }
+)";
+
+TEST_F(RenderPixels, BlendFactorsUseThePlatformNumbering)
+{
+    // source and destination factor, colour over an opaque red quad
+    const struct {
+        int src, dst;
+        Color expected;
+    } cases[] = {
+        {5, 10, Color(0.5f, 0.5f, 0, 1)},  // source alpha, one minus source alpha: half green over red
+        {1, 1, Color(1, 1, 0, 1)},         // additive
+        {2, 0, Color(0, 0, 0, 1)},         // destination colour times green: red * green
+        {0, 1, Red},                       // keeps the destination
+        {1, 0, Color(0, 1, 0, 0.5f)},      // replaces it (alpha is forced opaque on read-back)
+    };
+    AddCamera();
+    AddQuad(UnlitMaterial(Red), 1.0f);
+    auto over = std::make_shared<Material>(ShaderFromSource("TransparentTest", TransparentShader));
+    over->SetColor("_Color", Color(0, 1, 0, 0.5f));
+    AddQuad(over, 0.0f);
+    for (const auto& c : cases) {
+        over->SetInt("_SrcBlend", c.src);
+        over->SetInt("_DstBlend", c.dst);
+        const Color expected(c.expected.r, c.expected.g, c.expected.b, 1);
+        EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), expected)) << c.src << " " << c.dst;
+    }
+}
+
+TEST_F(RenderPixels, TransparentQueuesDrawInQueueOrderThenBackToFront)
+{
+    AddCamera();
+    AddQuad(UnlitMaterial(Red), 2.0f);
+    auto shader = ShaderFromSource("TransparentTest", TransparentShader);
+    auto nearGreen = std::make_shared<Material>(shader), farBlue = std::make_shared<Material>(shader);
+    nearGreen->SetColor("_Color", Color(0, 1, 0, 0.5f));
+    farBlue->SetColor("_Color", Color(0, 0, 1, 0.5f));
+    AddQuad(nearGreen, 0.0f);
+    AddQuad(farBlue, 1.0f);
+
+    // Same queue: the far quad first, the near one over it.
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(0.25f, 0.5f, 0.25f, 1), 4.0f / 255));
+    // A later queue draws last even though it is farther.
+    farBlue->SetRenderQueue(3100);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(0.25f, 0.25f, 0.5f, 1), 4.0f / 255));
+}
+
+TEST_F(RenderPixels, OpaqueQueueDrawsBeforeTransparentWhateverTheOrderOfCreation)
+{
+    AddCamera();
+    auto over = std::make_shared<Material>(ShaderFromSource("TransparentTest", TransparentShader));
+    over->SetColor("_Color", Color(0, 1, 0, 0.5f));
+    AddQuad(over, 0.0f);
+    AddQuad(UnlitMaterial(Red), 1.0f);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(0.5f, 0.5f, 0, 1)));
+}
+
+TEST_F(RenderPixels, ScreenImageDrawsOverTheScene)
+{
+    AddCamera();
+    AddShape(PrimitiveType::Cube, UnlitMaterial(Red));
+    GetRenderer().Overlay().AddImage({70, 140}, {110, 180}, Blue);
+    GetRenderer().Overlay().AddImage({0, 0}, {40, 40}, Color(1, 0, 0, 0.5f));
+    const FrameImage frame = Frame();
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(90, 160), Blue)) << "image over the cube";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(20, 20), Color(0.5f, 0, 0.5f, 1))) << "half-transparent image";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(50, 20), Blue)) << "outside both images";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(Centre.x, 200), Red)) << "cube outside the image";
+}
+
+/// Bounding box (screen pixels, y up) of the pixels brighter than the background in a region.
+struct Box {
+    int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
+    bool Empty() const { return maxX < 0; }
+};
+
+Box BrightPixels(const FrameImage& frame)
+{
+    Box box;
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            const Color c = frame.ScreenPixel(x, y);
+            if (c.r < 0.5f) continue;
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
+        }
+    }
+    return box;
+}
+
+TEST_F(RenderPixels, TextLineLandsInItsRectangleAsAligned)
+{
+    AddCamera();
+    const glm::vec2 rectMin(10, 200), rectMax(170, 260);
+    const FontAtlas& atlas = Font::Default()->Atlas(28);
+    const float width = TextLayout::Measure(atlas, "Level 12").x;
+    // alignment, expected left edge of the ink (within a few pixels of side bearing)
+    const struct {
+        TextLayout::HorizontalAlign align;
+        float left;
+    } cases[] = {
+        {TextLayout::HorizontalAlign::Left, rectMin.x},
+        {TextLayout::HorizontalAlign::Center, (rectMin.x + rectMax.x - width) / 2},
+        {TextLayout::HorizontalAlign::Right, rectMax.x - width},
+    };
+    for (const auto& c : cases) {
+        GetRenderer().Overlay().Clear();
+        ScreenDrawList::Text text;
+        text.text = "Level 12";
+        text.pixelSize = 28;
+        text.color = Color(1, 1, 1, 1);
+        text.min = rectMin;
+        text.max = rectMax;
+        text.layout.horizontal = c.align;
+        text.layout.vertical = TextLayout::VerticalAlign::Middle;
+        GetRenderer().Overlay().AddText(text);
+        const Box ink = BrightPixels(Frame());
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_NEAR(ink.minX, c.left, 4.0f);
+        EXPECT_NEAR(ink.maxX, c.left + width, 5.0f);
+        EXPECT_GE(ink.minY, rectMin.y);
+        EXPECT_LE(ink.maxY, rectMax.y);
+        EXPECT_NEAR((ink.minY + ink.maxY) / 2.0f, (rectMin.y + rectMax.y) / 2.0f, 6.0f);
+    }
+}
+
+TEST_F(RenderPixels, NoCameraClearsToBlack)
+{
+    GetRenderer().Overlay().AddImage({0, 0}, {10, 10}, Green);
+    const FrameImage frame = Frame();
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(100, 100), Color(0, 0, 0, 1)));
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(5, 5), Green));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
