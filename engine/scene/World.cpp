@@ -20,6 +20,20 @@ void EachSystem(Systems& systems, Hook&& hook)
     for (std::size_t i = 0; i < systems.size(); ++i) hook(*systems[i].second);
 }
 
+/// Calls `hook` on each component of the world's list in order. The list is read afresh at every index,
+/// since a hook may add components (which grows the list); those wait for the next frame.
+template <class Hook>
+void EachListed(const std::vector<Component*>& components, Hook&& hook)
+{
+    // Components live apart on the heap: asking early for the ones a few places ahead hides the wait for memory.
+    constexpr std::size_t Ahead = 8;
+    const std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) __builtin_prefetch(components[i + Ahead]);
+        if (Component* c = components[i]) hook(*c);
+    }
+}
+
 /// The live roots as handles: destroying one root may destroy others from inside its hooks.
 std::vector<Handle<GameObject>> RootHandles(const World& world)
 {
@@ -433,9 +447,9 @@ void World::Step(float unscaledDelta)
     while (Time::FixedTime() + Time::FixedDeltaTime <= Time::ElapsedTime() + 1e-7) {
         RunPendingStarts();
         Time::SetInFixedStep(true);
-        const std::size_t n = m_components.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = m_components[i]; c && c->m_runnable) c->FixedUpdate();
+        EachListed(m_components, [](Component& c) {
+            if (c.m_runnable) c.FixedUpdate();
+        });
         EachSystem(m_systems, [&](IWorldSystem& system) { system.OnPhysicsStep(*this, Time::FixedDeltaTime); });
         Time::SetInFixedStep(false);
         Time::AdvanceFixedTime();
@@ -444,19 +458,15 @@ void World::Step(float unscaledDelta)
     m_fixedAccumulator = Time::ElapsedTime() - Time::FixedTime();
 
     RunPendingStarts();
-    {
-        const std::size_t n = m_components.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = m_components[i]; c && c->m_runnable) c->Update();
-    }
+    EachListed(m_components, [](Component& c) {
+        if (c.m_runnable) c.Update();
+    });
     RoutineScheduler::Main().Tick();
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnUpdate(*this); });
 
-    {
-        const std::size_t n = m_components.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = m_components[i]; c && c->m_runnable) c->LateUpdate();
-    }
+    EachListed(m_components, [](Component& c) {
+        if (c.m_runnable) c.LateUpdate();
+    });
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnLateUpdate(*this); });
 
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnRender(*this); });

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/routine/WaitForNextFrame.h"
 #include "engine/scene/World.h"
 #include "tests/engine/scene/RecordingSystem.h"
 #include "tests/engine/scene/SceneFixture.h"
@@ -12,6 +13,15 @@ namespace {
 using Log = std::vector<std::string>;
 
 class FrameOrderTest : public SceneFixture {};
+
+/// Writes "routine" to the hook log once a frame, from the routine pass.
+Routine LogEveryFrame()
+{
+    while (true) {
+        co_await WaitForNextFrame{};
+        HookLog().push_back("routine");
+    }
+}
 
 // Physics steps follow scaled time in 0.02 s steps; the unscaled frame delta is capped at 1/3 s.
 struct StepCase {
@@ -80,11 +90,12 @@ TEST_F(FrameOrderTest, OneFrameRunsEachStageInItsPlace)
     GetWorld().AddSystem(std::make_unique<RecordingSystem>());
     Recorder* r = CreateRecorded("X");
     r->actions["LateUpdate"] = [](Recorder& self) { Destroy(&self.GetGameObject()); };
+    r->StartRoutine(LogEveryFrame());
     TakeLog();
 
     GetWorld().Step(0.04f);  // two physics steps
     EXPECT_EQ(TakeLog(), (Log{"sys.OnInput", "X.Start", "X.FixedUpdate", "sys.OnPhysicsStep", "X.FixedUpdate",
-                              "sys.OnPhysicsStep", "X.Update", "sys.OnUpdate", "X.LateUpdate", "sys.OnLateUpdate",
+                              "sys.OnPhysicsStep", "X.Update", "routine", "sys.OnUpdate", "X.LateUpdate", "sys.OnLateUpdate",
                               "sys.OnRender", "X.OnDisable", "X.OnDestroy"}));
 }
 
