@@ -1,0 +1,5 @@
+list(APPEND ENGINE_SOURCES
+  input/Input.cpp
+  input/InputAxis.cpp
+  input/InputSystem.cpp
+)
