@@ -3,7 +3,13 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUiTypes.h"
 
 namespace Engine::Testing {
 namespace {
@@ -27,8 +33,12 @@ HeadlessWorld::HeadlessWorld() : m_log(std::make_shared<MemoryLogSink>())
     PlayerPrefs::UseMemory();
     World::ClearContentCache();
     Resources::ClearCache();
+    Input::Reset();
+    UI::RegisterUiTypes();
     m_world = std::make_unique<World>();
     World::SetCurrent(m_world.get());
+    m_world->System<InputSystem>();
+    m_world->System<UI::EventSystem>();
 }
 
 HeadlessWorld::~HeadlessWorld()
@@ -36,6 +46,7 @@ HeadlessWorld::~HeadlessWorld()
     m_world.reset();
     World::SetCurrent(nullptr);
     Time::Reset();
+    Input::Reset();
     Log::RemoveSink(m_log);
     SetAssertHandler(m_previousHandler);
 }
@@ -49,6 +60,36 @@ void HeadlessWorld::StepSeconds(float seconds)
 {
     const int frames = static_cast<int>(std::ceil(seconds / FrameDelta - 1e-4f));
     Step(frames);
+}
+
+void HeadlessWorld::PointerDown(float x, float y, int pointerId) { Input::FeedPointerDown(pointerId, {x, y}); }
+void HeadlessWorld::PointerMove(float x, float y, int pointerId) { Input::FeedPointerMove(pointerId, {x, y}); }
+void HeadlessWorld::PointerUp(float x, float y, int pointerId) { Input::FeedPointerUp(pointerId, {x, y}); }
+void HeadlessWorld::KeyDown(KeyCode key) { Input::FeedKeyDown(key); }
+void HeadlessWorld::KeyUp(KeyCode key) { Input::FeedKeyUp(key); }
+
+glm::vec2 HeadlessWorld::ScreenCenterOf(const std::string& name)
+{
+    UI::Canvas::ForceUpdateCanvases(*m_world);
+    GameObject* object = m_world->Find(name);
+    if (!object) throw AssertionFailure("no active object named \"" + name + "\"");
+    const auto* rect = object->GetComponent<UI::RectTransform>();
+    if (!rect) throw AssertionFailure("\"" + name + "\" is not a screen element (it has no RectTransform)");
+    return rect->ScreenCenter();
+}
+
+glm::vec2 HeadlessWorld::PressOn(const std::string& name, int pointerId)
+{
+    const glm::vec2 point = ScreenCenterOf(name);
+    PointerDown(point.x, point.y, pointerId);
+    return point;
+}
+
+glm::vec2 HeadlessWorld::ClickOn(const std::string& name, int pointerId)
+{
+    const glm::vec2 point = PressOn(name, pointerId);
+    PointerUp(point.x, point.y, pointerId);
+    return point;
 }
 
 }  // namespace Engine::Testing

@@ -4,8 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/app/Application.h"
 #include "engine/core/Assert.h"
+#include "engine/input/KeyCode.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
@@ -21,6 +24,8 @@ public:
 
 /// A headless world for tests: a fresh World made current, an in-memory persistent store, the content
 /// folder of the source tree, a 1080 x 1920 portrait screen, captured log lines and a fixed frame delta.
+/// Keys and pointers start released; the input and UI event systems are in the world and the screen
+/// types are registered, so scenes with panels load and injected input reaches them.
 class HeadlessWorld {
 public:
     static constexpr float FrameDelta = 1.0f / 60.0f;
@@ -53,6 +58,22 @@ public:
     {
         return m_world->CreateGameObject(name, parent);
     }
+
+    /// Pointer input in screen pixels (x to the right, y upward from the bottom-left corner), handled at
+    /// the next frame's input step; all moves of a pointer before one Step make one drag event.
+    void PointerDown(float x, float y, int pointerId = 0);
+    void PointerMove(float x, float y, int pointerId = 0);
+    void PointerUp(float x, float y, int pointerId = 0);
+    /// Key input, seen from the next frame on.
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    /// The centre of the active screen element with this name, in screen pixels, after laying out the
+    /// canvases; throws AssertionFailure when there is no such element.
+    glm::vec2 ScreenCenterOf(const std::string& name);
+    /// Presses at the centre of the named screen element; returns the point.
+    glm::vec2 PressOn(const std::string& name, int pointerId = 0);
+    /// Presses and releases at the centre of the named screen element (a tap, handled at the next Step).
+    glm::vec2 ClickOn(const std::string& name, int pointerId = 0);
 
 private:
     std::unique_ptr<World> m_world;
