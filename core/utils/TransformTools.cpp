@@ -23,9 +23,11 @@ void TransformTools::RemoveAllChildren(Engine::Transform& transform)
     }
 }
 
-float TransformTools::Calculate3DObjectScale(const Bounds& gObjectBounds, const Bounds& borderBounds)
+float TransformTools::Calculate3DObjectScale(const Engine::Bounds& gObjectBounds, const Engine::Bounds& borderBounds)
 {
-    auto ratio = [&](int axis) { return std::abs(borderBounds.size[axis] / gObjectBounds.size[axis]); };
+    const glm::vec3 border = borderBounds.Size();
+    const glm::vec3 object = gObjectBounds.Size();
+    auto ratio = [&](int axis) { return std::abs(border[axis] / object[axis]); };
     float result = ratio(0);
     if (ratio(1) < result) result = ratio(1);
     if (ratio(2) < result) result = ratio(2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/Bounds.h"
+#include "engine/render/Bounds.h"
 #include "engine/scene/Transform.h"
 
 namespace Orvik::Core::Utils {
@@ -13,7 +13,7 @@ public:
     static void RemoveAllChildren(Engine::Transform& transform);
     /// The largest uniform scale at which `gObjectBounds` fits `borderBounds`: the smallest of the per-axis
     /// ratios |border / object|, starting from x (a zero object size gives an infinite ratio; 0/0 on x gives NaN).
-    static float Calculate3DObjectScale(const Bounds& gObjectBounds, const Bounds& borderBounds);
+    static float Calculate3DObjectScale(const Engine::Bounds& gObjectBounds, const Engine::Bounds& borderBounds);
 };
 
 }  // namespace Orvik::Core::Utils

@@ -3,6 +3,9 @@
 #include "core/utils/ComponentExtension.h"
 #include "core/utils/DeviceChange.h"
 #include "core/utils/GiftAnimatorEventListener.h"
+#include "core/utils/SceneObjectTools.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "core/utils/SubscribersContainer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/WaitForSeconds.h"
@@ -134,4 +137,35 @@ TEST(ComponentExtension, TryStopRoutineStopsAndClearsOnlyASetHandle)
     ComponentExtension::TryStopRoutine(*component, empty);
     EXPECT_FALSE(empty.IsValid());
     DeviceChange::ResetForTests();
+}
+
+TEST(SceneObjectTools, BoundsCoverActiveRenderedMeshesOnly)
+{
+    Engine::Testing::HeadlessWorld world;
+    auto& w = world.GetWorld();
+    auto* root = world.Create("Root");
+    EXPECT_EQ(SceneObjectTools::GetSceneObjectBounds(*root), Engine::Bounds());  // nothing drawn
+
+    auto* a = Engine::Primitives::CreatePrimitive(w, Engine::PrimitiveType::Cube, root);  // unit cube at the origin
+    auto* b = Engine::Primitives::CreatePrimitive(w, Engine::PrimitiveType::Cube, root);
+    b->GetTransform().SetPosition({4, 0, 0});
+    auto* hidden = Engine::Primitives::CreatePrimitive(w, Engine::PrimitiveType::Cube, root);
+    hidden->GetTransform().SetPosition({0, 50, 0});
+    hidden->SetActive(false);
+    b->GetComponent<Engine::MeshRenderer>()->SetEnabled(false);  // switched off but on an active object: counted
+    const Engine::Bounds box = SceneObjectTools::GetSceneObjectBounds(*root);
+    EXPECT_NEAR(box.Min().x, -0.5f, 1e-4f);
+    EXPECT_NEAR(box.Max().x, 4.5f, 1e-4f);
+    EXPECT_NEAR(box.Max().y, 0.5f, 1e-4f);
+    (void)a;
+}
+
+TEST(SceneObjectTools, AFlatMeshStillCounts)
+{
+    Engine::Testing::HeadlessWorld world;
+    auto* plane = Engine::Primitives::CreatePrimitive(world.GetWorld(), Engine::PrimitiveType::Plane);
+    const Engine::Bounds box = SceneObjectTools::GetSceneObjectBounds(*plane);
+    EXPECT_FLOAT_EQ(box.Size().y, 0.0f);
+    EXPECT_GT(box.Size().x, 0.0f);
+    EXPECT_GT(box.Size().z, 0.0f);
 }

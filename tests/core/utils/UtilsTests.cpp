@@ -120,9 +120,10 @@ TEST(PredictableRandom, ScopeIsReproducibleAndLeavesTheGlobalSequenceUntouched)
 
 TEST(TransformTools, FitsObjectsUniformly)
 {
-    EXPECT_FLOAT_EQ(TransformTools::Calculate3DObjectScale({{0, 0, 0}, {2, 1, 4}}, {{0, 0, 0}, {4, 4, 4}}), 1.0f);
-    EXPECT_FLOAT_EQ(TransformTools::Calculate3DObjectScale({{0, 0, 0}, {0, 2, 1}}, {{0, 0, 0}, {4, 4, 4}}), 2.0f);
-    EXPECT_TRUE(std::isnan(TransformTools::Calculate3DObjectScale({{0, 0, 0}, {0, 2, 1}}, {{0, 0, 0}, {0, 4, 4}})));
+    using Engine::Bounds;
+    EXPECT_FLOAT_EQ(TransformTools::Calculate3DObjectScale(Bounds({0, 0, 0}, {2, 1, 4}), Bounds({0, 0, 0}, {4, 4, 4})), 1.0f);
+    EXPECT_FLOAT_EQ(TransformTools::Calculate3DObjectScale(Bounds({0, 0, 0}, {0, 2, 1}), Bounds({0, 0, 0}, {4, 4, 4})), 2.0f);
+    EXPECT_TRUE(std::isnan(TransformTools::Calculate3DObjectScale(Bounds({0, 0, 0}, {0, 2, 1}), Bounds({0, 0, 0}, {0, 4, 4}))));
 }
 
 TEST(TransformTools, RemoveAllChildrenHidesAtOnceAndDestroysAtFrameEnd)
