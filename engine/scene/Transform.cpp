@@ -133,12 +133,19 @@ glm::vec3 Transform::LossyScale() const
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const
 {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
+    // Walks the parent chain instead of building matrices: exact for chains of translate-rotate-scale.
+    const glm::vec3 inParent = m_localPosition + m_localRotation * (m_localScale * point);
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const
 {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
+    const Transform* parent = Parent();
+    const glm::vec3 inParent = parent ? parent->InverseTransformPoint(point) : point;
+    glm::vec3 local = glm::inverse(m_localRotation) * (inParent - m_localPosition);
+    for (int i = 0; i < 3; ++i) local[i] = m_localScale[i] != 0.0f ? local[i] / m_localScale[i] : 0.0f;
+    return local;
 }
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
