@@ -1,0 +1,73 @@
+#include "game/GameTypes.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RegisterUiTypes.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PhaseController.h"
+#include "game/flow/UIManager.h"
+#include "game/swipe/GasButton.h"
+#include "game/swipe/SwipeController.h"
+#include "game/swipe/TouchHandler.h"
+#include "game/vehicles/AnimationController.h"
+#include "game/vehicles/AxleInfo.h"
+#include "game/vehicles/Bike.h"
+#include "game/vehicles/GyroParent.h"
+#include "game/vehicles/Gyroscoter.h"
+#include "game/vehicles/SimpleCarController.h"
+#include "game/vehicles/TestBike.h"
+#include "game/vehicles/Wheel.h"
+#include "game/vehicles/WheelParent.h"
+#include "platform/camera_rig/CameraRigSystem.h"
+#include "platform/rx/TimerSystem.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace Game {
+
+void RegisterGameTypes()
+{
+    Engine::UI::RegisterUiTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterAnimationTypes();
+    Orvik::CameraRig::RegisterCameraRigTypes();
+
+    // Level flow
+    Engine::RegisterType<GameManager>("GameManager");
+    Engine::RegisterType<UIManager>("UIManager");
+    Engine::RegisterType<PhaseController>("PhaseController");
+    // Touch relays
+    Engine::RegisterType<TouchHandler>("TouchHandler");
+    Engine::RegisterType<GasButton>("GasButton");
+    Engine::RegisterType<SwipeController>("SwipeController");
+    // Vehicles
+    Engine::RegisterType<AnimationController>("AnimationController");
+    Engine::RegisterType<Bike>("Bike");
+    Engine::RegisterType<Gyroscoter>("Gyroscoter");
+    Engine::RegisterType<GyroParent>("GyroParent");
+    Engine::RegisterType<Wheel>("Wheel");
+    Engine::RegisterType<WheelParent>("WheelParent");
+    Engine::RegisterType<AxleInfo>("AxleInfo");
+    Engine::RegisterType<SimpleCarController>("SimpleCarController");
+    Engine::RegisterType<TestBike>("TestBike");
+}
+
+void AddGameSystems(Engine::World& world)
+{
+    world.System<Engine::InputSystem>();
+    world.System<Engine::UI::EventSystem>();
+    world.System<Engine::PhysicsWorld>();
+    world.System<Engine::AnimatorSystem>();
+    world.System<Orvik::Tween::TweenSystem>();
+    world.System<Orvik::Rx::TimerSystem>();
+    world.System<Orvik::CameraRig::CameraRigSystem>();
+}
+
+}  // namespace Game

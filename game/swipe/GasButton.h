@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/event/Delegate.h"
+#include "engine/event/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace Game {
+
+/// Sits on the hold-to-drive button of the gas panel and relays its presses and releases as
+/// process-wide events (separate from TouchHandler's), unchanged and synchronously, in the order of
+/// subscription. The vehicles listen: a press opens the throttle, a release closes it.
+class GasButton final : public Engine::Component,
+                        public Engine::UI::IPointerDownHandler,
+                        public Engine::UI::IPointerUpHandler {
+public:
+    /// Listener of presses on the button.
+    class OnPointerDownAction : public Engine::Delegate<void(Engine::UI::PointerEventData&)> {
+    public:
+        using Delegate::Delegate;
+    };
+    /// Listener of releases of a press on the button.
+    class OnPointerUpAction : public Engine::Delegate<void(Engine::UI::PointerEventData&)> {
+    public:
+        using Delegate::Delegate;
+    };
+
+    /// Raised for every press on a gas button.
+    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerDownEvent;
+    /// Raised for every release of a press on a gas button.
+    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerUpEvent;
+
+    /// UI event system callbacks: raise the matching event with the same record.
+    void OnPointerDown(Engine::UI::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::UI::PointerEventData& eventData) override;
+};
+
+}  // namespace Game

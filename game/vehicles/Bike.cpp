@@ -1,0 +1,113 @@
+#include "game/vehicles/Bike.h"
+
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/routine/WaitForSeconds.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/flow/FieldReport.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PhaseController.h"
+#include "game/swipe/GasButton.h"
+#include "game/vehicles/AnimationController.h"
+#include "game/vehicles/VehicleSupport.h"
+#include "game/vehicles/Wheel.h"
+#include "platform/camera_rig/VirtualCamera.h"
+
+namespace Game {
+
+void Bike::Reflect(Engine::TypeBuilder<Bike>& t)
+{
+    t.Field("m_phaseController", &Bike::m_phaseController)
+        .Field("m_animationController", &Bike::m_animationController)
+        .Field("m_wheel", &Bike::m_wheel)
+        .Field("m_characterModel", &Bike::m_characterModel)
+        .Field("m_ragdollModel", &Bike::m_ragdollModel)
+        .Field("m_cameraTargetTransform", &Bike::m_cameraTargetTransform)
+        .Field("m_cameraList", &Bike::m_cameraList)
+        .Method("ChangeCameraTarget", &Bike::ChangeCameraTarget)
+        .Method("Stop", &Bike::Stop)
+        .Method("Defeat", &Bike::Defeat);
+}
+
+void Bike::Start()
+{
+    GasButton::OnPointerDownEvent.Subscribe(this, &Bike::Gas);
+    GasButton::OnPointerUpEvent.Subscribe(this, &Bike::Brake);
+}
+
+void Bike::OnDestroy()
+{
+    GasButton::OnPointerDownEvent.Unsubscribe(this, &Bike::Gas);
+    GasButton::OnPointerUpEvent.Unsubscribe(this, &Bike::Brake);
+}
+
+void Bike::Gas(Engine::UI::PointerEventData&)
+{
+    SetWheelSpeed(75.0f);
+    m_speed = 1.0f;
+}
+
+void Bike::Brake(Engine::UI::PointerEventData&)
+{
+    SetWheelSpeed(0.0f);
+    m_speed = 0.0f;
+}
+
+void Bike::Stop()
+{
+    SetWheelSpeed(0.0f);
+    m_speed = 0.0f;
+}
+
+void Bike::SetWheelSpeed(float speed)
+{
+    if (Wheel* wheel = m_wheel.Get()) wheel->SetSpeed(speed);
+    else ReportField(*this, "m_wheel", "is not set; the bike can't drive");
+}
+
+void Bike::OnTriggerEnter(Engine::Collider& other)
+{
+    if (m_isDead) return;
+    Engine::GameObject& marker = other.GetGameObject();
+    if (marker.CompareTag(VehicleSupport::SecondPhaseTag)) {
+        if (AnimationController* animation = m_animationController.Get()) animation->SetTrigger("Flip1");
+        else ReportField(*this, "m_animationController", "is not set; \"Flip1\" is not fired");
+        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->SecondPhase();
+        marker.SetActive(false);
+    } else if (marker.CompareTag(VehicleSupport::ThirdPhaseTag)) {
+        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->ThirdPhase();
+        marker.SetActive(false);
+    } else if (marker.CompareTag(VehicleSupport::FourthPhaseTag)) {
+        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->FourthPhase();
+        marker.SetActive(false);
+    } else if (marker.CompareTag(VehicleSupport::DeadZoneTag)) {
+        VehicleSupport::EndAtDeadZone(*this);
+        m_isDead = true;
+    }
+}
+
+void Bike::Defeat()
+{
+    StartRoutine(OpenGameOverScreen());
+    VehicleSupport::TurnOffPanels(*this);
+    m_isDead = true;
+    Engine::Time::SetTimeScale(0.75f);
+    if (AnimationController* animation = m_animationController.Get()) animation->StopAnimation();
+    else ReportField(*this, "m_animationController", "is not set; no animation is stopped");
+    ChangeCameraTarget();
+    VehicleSupport::SetModelActive(*this, m_characterModel, "m_characterModel", false);
+    VehicleSupport::SetModelActive(*this, m_ragdollModel, "m_ragdollModel", true);
+}
+
+void Bike::ChangeCameraTarget() { VehicleSupport::Retarget(*this, m_cameraList, m_cameraTargetTransform); }
+
+Engine::Routine Bike::OpenGameOverScreen()
+{
+    co_await Engine::WaitForSeconds{m_gameOverScreenDelay};
+    VehicleSupport::GameOver(*this);
+}
+
+}  // namespace Game
