@@ -1,0 +1,42 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsMath.h"
+
+namespace Engine {
+namespace {
+
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b)
+{
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b)
+{
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+}  // namespace
+
+void BulletWorld::InstallMaterialCombiners()
+{
+    gCalculateCombinedFrictionCallback = &MeanFriction;
+    gCalculateCombinedRestitutionCallback = &MeanRestitution;
+}
+
+BulletWorld::BulletWorld(const glm::vec3& gravity)
+    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_dynamics(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                           m_configuration.get()))
+{
+    InstallMaterialCombiners();
+    m_dynamics->setGravity(PhysicsMath::ToBullet(gravity));
+}
+
+BulletWorld::~BulletWorld() = default;
+
+}  // namespace Engine

@@ -1,0 +1,23 @@
+# Physics on Bullet 3 (Debian's single-precision build, found through pkg-config: Debian's
+# BulletConfig.cmake is broken). GLOBAL so that every target linking the engine sees the import.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
+
+list(APPEND ENGINE_SOURCES
+  physics/BulletWorld.cpp
+  physics/PhysicsWorld.cpp
+  physics/TriggerTracker.cpp
+  physics/Collider.cpp
+  physics/BoxCollider.cpp
+  physics/SphereCollider.cpp
+  physics/CapsuleCollider.cpp
+  physics/CylinderCollider.cpp
+  physics/MeshCollider.cpp
+  physics/Rigidbody.cpp
+  physics/WheelCollider.cpp
+  physics/Joint.cpp
+  physics/HingeJoint.cpp
+  physics/ConfigurableJoint.cpp
+  physics/FixedJoint.cpp
+  physics/PhysicsTypes.cpp
+)
+list(APPEND ENGINE_DEPS PkgConfig::BULLET)
