@@ -1,6 +1,7 @@
 #include "engine/assets/Resources.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -21,6 +22,31 @@ std::unordered_map<std::string, std::shared_ptr<Object>>& Cache()
     static std::unordered_map<std::string, std::shared_ptr<Object>> cache;
     return cache;
 }
+
+/// Names of the assets being read right now; an asset that links back to one of them would never finish.
+std::set<std::string>& Loading()
+{
+    static std::set<std::string> loading;
+    return loading;
+}
+
+/// Marks an asset as being read for the lifetime of the guard.
+class LoadingMark {
+public:
+    explicit LoadingMark(const std::string& name) : m_name(name), m_marked(Loading().insert(name).second) {}
+    ~LoadingMark()
+    {
+        if (m_marked) Loading().erase(m_name);
+    }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+    /// False when the asset was already being read further up: it refers to itself.
+    bool Marked() const { return m_marked; }
+
+private:
+    std::string m_name;
+    bool m_marked;
+};
 
 /// Settings assets may refer to prefabs and to other assets, but not to scene objects.
 class AssetReader final : public ContentReadContext {
@@ -71,6 +97,11 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::stri
     error.clear();
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const LoadingMark mark(name);
+    if (!mark.Marked()) {
+        error = "resources/" + name + ".json: the asset refers to itself";
+        return nullptr;
+    }
     std::ifstream in(Application::ContentPath() + "/resources/" + name + ".json");
     if (!in) return nullptr;
     std::stringstream buffer;

@@ -256,7 +256,7 @@ struct FieldCodec<Handle<T>> {
             T* found = nullptr;
             if (auto c = v.find("component"); c != v.end() && c->is_string()) {
                 for (const auto& component : object->Components())
-                    if (component->Type().name == c->template get<std::string>()) found = dynamic_cast<T*>(component.get());
+                    if (component->Type().name == c->template get<std::string>() && (found = dynamic_cast<T*>(component.get()))) break;
             } else {
                 found = object->template GetComponent<T>();
             }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
@@ -178,6 +179,24 @@ TEST_F(CopyTest, PrefabInstancesAndPrefabReferencesCopyTheirTemplate)
     EXPECT_EQ(level->GetComponent<Recorder>()->m_target.Get(), Child(*level, "Goal"));
     EXPECT_EQ(level->GetComponent<Recorder>()->m_value, 1);
     EXPECT_EQ(GetWorld().FindWithTag("FourthPhase")->Parent(), placed);
+}
+
+TEST_F(CopyTest, ComponentReferencePicksTheFirstMatchingComponent)
+{
+    const auto document = nlohmann::json::parse(R"({"objects": [
+        {"id": "pair", "name": "Pair", "components": [{"type": "Recorder", "m_label": "first"}, {"type": "Recorder", "m_label": "second"}]},
+        {"name": "User", "components": [{"type": "Recorder", "m_peer": {"ref": "pair"}, "m_label": "plain"},
+                                        {"type": "Recorder", "m_peer": {"ref": "pair", "component": "Recorder"}, "m_label": "named"}]}]})");
+    std::string error;
+    auto scene = SceneLoader::LoadDocument(document, "inline", error);
+    ASSERT_TRUE(scene) << error;
+    const auto users = scene->roots[1]->GetComponents<Recorder>();
+    ASSERT_EQ(users.size(), 2u);
+    for (Recorder* user : users) {
+        SCOPED_TRACE(user->m_label);
+        ASSERT_TRUE(user->m_peer);
+        EXPECT_EQ(user->m_peer->m_label, "first");
+    }
 }
 
 }  // namespace
