@@ -4,6 +4,10 @@ function(orvik_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
   if(ORVIK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's flow-based warnings misfire on standard-library code once sanitizers and optimisation
+    # rewrite it; they stay warnings there instead of failing the build.
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=stringop-overflow
+      -Wno-error=array-bounds -Wno-error=restrict -Wno-error=null-dereference -Wno-error=free-nonheap-object)
   endif()
   if(ORVIK_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
