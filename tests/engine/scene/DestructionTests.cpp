@@ -210,7 +210,6 @@ TEST_F(DestructionTest, ObjectWaitingForDestructionStaysQuietWhenItsComponentIsR
 {
     Recorder* r = CreateRecorded("X");
     m_headless.Step();
-    r->actions["LateUpdate"] = [](Recorder&) {};
     Destroy(&r->GetGameObject());
     r->SetEnabled(false);
     r->SetEnabled(true);

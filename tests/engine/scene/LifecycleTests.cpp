@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/scene/World.h"
 #include "tests/engine/scene/RecordingSystem.h"
@@ -18,9 +19,7 @@ protected:
     {
         for (GameObject* o : GetWorld().Objects())
             if (o->Name() == name) return *o->GetComponent<Recorder>();
-        ADD_FAILURE() << "no object " << name;
-        static Recorder none;
-        return none;
+        throw std::runtime_error("no object " + name);
     }
 };
 

@@ -117,8 +117,9 @@ TEST_F(SceneFileErrorTest, FaultyFileFailsWithItsPlaceAndLoadsNothing)
             EXPECT_EQ(headless.GetWorld().ActiveSceneName(), "Good");
             EXPECT_TRUE(keeper);
             EXPECT_EQ(headless.GetWorld().Objects().size(), 1u);
-            for (const std::string& line : HookLog()) EXPECT_TRUE(line.rfind("Keeper.", 0) == 0 && line.find("Update") != std::string::npos) << line;
-            HookLog().clear();
+            // The keeper only ran its frame, if there was one (the second frame, with a physics step).
+            const Log frame = deferred ? Log{"Keeper.FixedUpdate", "Keeper.Update", "Keeper.LateUpdate"} : Log{};
+            EXPECT_EQ(TakeLog(), frame);
         }
     }
 }
