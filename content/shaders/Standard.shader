@@ -1,5 +1,5 @@
-// Lit surface: colour times texture (and vertex colour), lit by the main directional light and the
-// ambient colour, with an optional Blinn-Phong highlight.
+// Lit surface: colour times texture (and vertex colour), lit per vertex by the main directional light
+// and the ambient colour, with an optional Blinn-Phong highlight.
 // Scene-look globals it reads (set by the level's light settings, never by materials):
 //  _UseCustomSpecDir / _SpecDir: when 1, the highlight comes from _SpecDir instead of the light;
 //  SCREENSPACE_FOG: _FogStart and _FogLength are fractions of the far clip distance; the fog colour
@@ -32,29 +32,39 @@ uniform int _LutColors;
 uniform float _LutIntensity;
 
 #section vertex
-out vec3 v_WorldNormal;
-out vec3 v_WorldPos;
 out vec2 v_Uv;
 out vec4 v_Color;
-out float v_Depth;
+out vec3 v_Diffuse;
+out vec3 v_Specular;
+out float v_Fog;
 
 void main()
 {
     vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
-    v_WorldPos = world.xyz;
-    v_WorldNormal = mat3(transpose(_WorldToObject)) * a_Normal;
+    vec3 n = normalize(mat3(transpose(_WorldToObject)) * a_Normal);
+    vec3 l = normalize(_LightDirection.xyz);
+    // Lighting per vertex keeps the per-pixel work small (phones, and the software renderer).
+    v_Diffuse = _AmbientColor.rgb + _LightColor.rgb * max(dot(n, l), 0.0);
+    v_Specular = vec3(0.0);
+    if (_Glossiness > 0.0) {
+        vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
+        vec3 h = normalize(specDir + normalize(_WorldSpaceCameraPos - world.xyz));
+        float spec = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
+        v_Specular = _SpecColor.rgb * _LightColor.rgb * spec;
+    }
     v_Uv = a_TexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
-    v_Depth = (_MatrixV * world).z;
+    // The fog's ramp is linear in view depth, so it interpolates exactly; it is clamped per pixel.
+    v_Fog = ((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001);
     gl_Position = _MatrixVP * world;
 }
 
 #section fragment
-in vec3 v_WorldNormal;
-in vec3 v_WorldPos;
 in vec2 v_Uv;
 in vec4 v_Color;
-in float v_Depth;
+in vec3 v_Diffuse;
+in vec3 v_Specular;
+in float v_Fog;
 out vec4 fragColor;
 
 vec3 GradeColor(vec3 color)
@@ -72,19 +82,10 @@ vec3 GradeColor(vec3 color)
 void main()
 {
     vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
-    vec3 n = normalize(v_WorldNormal);
-    vec3 l = normalize(_LightDirection.xyz);
-    vec3 color = albedo.rgb * (_AmbientColor.rgb + _LightColor.rgb * max(dot(n, l), 0.0));
-    if (_Glossiness > 0.0) {
-        vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
-        vec3 h = normalize(specDir + normalize(_WorldSpaceCameraPos - v_WorldPos));
-        float spec = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
-        color += _SpecColor.rgb * _LightColor.rgb * spec;
-    }
+    vec3 color = albedo.rgb * v_Diffuse + v_Specular;
 #ifdef SCREENSPACE_FOG
-    float fog = clamp((v_Depth * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001), 0.0, 1.0);
     vec4 fogColor = mix(_FogBottomColor, _FogTopColor, clamp(gl_FragCoord.y / _ScreenParams.y, 0.0, 1.0));
-    color = mix(color, fogColor.rgb, fog * fogColor.a);
+    color = mix(color, fogColor.rgb, clamp(v_Fog, 0.0, 1.0) * fogColor.a);
 #endif
 #ifdef LUT
     color = GradeColor(color);

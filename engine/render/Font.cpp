@@ -63,12 +63,9 @@ std::shared_ptr<Font> Font::Load(const std::string& name)
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string error;
     auto font = LoadFromFile(Application::ContentPath() + "/fonts/" + name + ".ttf", error);
-    if (!font) {
-        Log::Error("Can't read the font fonts/" + name + ".ttf: " + error);
-        return nullptr;
-    }
-    font->SetName(name);
-    cache[name] = font;
+    if (font) font->SetName(name);
+    else Log::Error("Can't read the font fonts/" + name + ".ttf: " + error);
+    cache[name] = font;  // a missing font is reported once
     return font;
 }
 

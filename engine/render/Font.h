@@ -17,8 +17,8 @@ public:
     /// The name of the font shipped with the game.
     static constexpr const char* DefaultName = "DejaVuSans";
 
-    /// The font content/fonts/<name>.ttf, read once per run and shared; nullptr with an error line
-    /// naming the file when it can't be read.
+    /// The font content/fonts/<name>.ttf, read once per run and shared; nullptr when it can't be read,
+    /// with one error line naming the file (later calls return nullptr quietly).
     static std::shared_ptr<Font> Load(const std::string& name);
     /// The shipped font (DejaVu Sans).
     static std::shared_ptr<Font> Default();

@@ -10,8 +10,9 @@
 
 namespace Engine {
 
-/// Draws the mesh of its object's MeshFilter, sub-mesh i with material i (sub-meshes without a
-/// material are not drawn). Disabled renderers and inactive objects are not drawn.
+/// Draws the mesh of its object's MeshFilter, sub-mesh i with material i (sub-meshes past the list or
+/// with an empty slot are not drawn; a renderer with no materials at all draws every sub-mesh with the
+/// default material, white Standard). Disabled renderers and inactive objects are not drawn.
 /// In content: {"type": "MeshRenderer", "materials": [{"asset": "Road"}]}.
 class MeshRenderer final : public Component {
 public:

@@ -9,6 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasDrawer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -177,7 +178,10 @@ void Renderer::OnRender(World& world)
     for (const Camera* camera : cameras) RenderCamera(*camera, renderers, size);
     m_statistics.cameras = static_cast<int>(cameras.size());
 
-    m_statistics.screenDrawCalls = m_screen.Draw(m_overlay, size.x, size.y, m_resources);
+    m_canvases.Clear();
+    CanvasDrawer::Collect(world, m_canvases);
+    m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, size.x, size.y, m_resources);
+    m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, size.x, size.y, m_resources);
     *m_state = {};
     glBindVertexArray(0);
     m_resources.CollectUnused();
@@ -217,7 +221,8 @@ void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer
         const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
         const Bounds box = mesh->Bounds().Transformed(model);
         const auto& materials = r->SharedMaterials();
-        const int subMeshes = std::min(mesh->SubMeshCount(), static_cast<int>(materials.size()));
+        const Material* fallback = materials.empty() ? Material::Default().get() : nullptr;
+        const int subMeshes = fallback ? mesh->SubMeshCount() : std::min(mesh->SubMeshCount(), static_cast<int>(materials.size()));
         if (subMeshes == 0) continue;
         if (OutsideFrustum(planes, box)) {
             m_statistics.culled += subMeshes;
@@ -225,7 +230,7 @@ void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer
         }
         const float depth = glm::dot(box.center - m_camera.position, forward);
         for (int s = 0; s < subMeshes; ++s) {
-            const Material* material = materials[static_cast<std::size_t>(s)].get();
+            const Material* material = fallback ? fallback : materials[static_cast<std::size_t>(s)].get();
             if (!material || !material->GetShader()) continue;
             items.push_back({mesh, s, material, model, material->RenderQueue(), depth});
         }

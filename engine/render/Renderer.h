@@ -21,8 +21,8 @@ class Shader;
 class Window;
 
 /// Draws the frame in the world's render step: every active camera by ascending depth (its clear, the
-/// renderers' opaque queues front to back, the sky, the higher queues back to front), then the
-/// overlay. Added to the world only when a window or offscreen surface exists; headless runs have none.
+/// renderers' opaque queues front to back, the sky, the higher queues back to front), then the screen
+/// elements of the canvases, then the overlay. Added to the world only when a window or offscreen surface exists; headless runs have none.
 /// The window must stay open, and its context current, for the renderer's whole life.
 class Renderer final : public IWorldSystem {
 public:
@@ -63,6 +63,7 @@ private:
     GpuResources m_resources;
     ScreenRenderer m_screen;
     ScreenDrawList m_overlay;
+    ScreenDrawList m_canvases;
     FrameStatistics m_statistics;
     std::unique_ptr<StateCache> m_state;
     std::shared_ptr<Mesh> m_skyTriangle;

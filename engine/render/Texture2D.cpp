@@ -73,12 +73,9 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& name)
     const std::string relative = "textures/" + name + (hasExtension ? "" : ".png");
     std::string error;
     auto texture = LoadFromFile(Application::ContentPath() + "/" + relative, error);
-    if (!texture) {
-        Log::Error("Can't read the texture " + relative + ": " + error);
-        return nullptr;
-    }
-    texture->SetName(name);
-    cache[name] = texture;
+    if (texture) texture->SetName(name);
+    else Log::Error("Can't read the texture " + relative + ": " + error);
+    cache[name] = texture;  // a missing texture is reported once, not on every frame that wants it
     return texture;
 }
 
@@ -89,6 +86,7 @@ std::shared_ptr<Texture2D> Texture2D::White()
     static const auto white = [] {
         auto t = std::make_shared<Texture2D>(1, 1, Color::White());
         t->SetName("White");
+        t->SetFilter(FilterMode::Point);  // one texel: filtering would only cost time
         return t;
     }();
     return white;
@@ -99,6 +97,7 @@ std::shared_ptr<Texture2D> Texture2D::Black()
     static const auto black = [] {
         auto t = std::make_shared<Texture2D>(1, 1, Color::Black());
         t->SetName("Black");
+        t->SetFilter(FilterMode::Point);
         return t;
     }();
     return black;

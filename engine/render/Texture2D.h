@@ -27,8 +27,8 @@ public:
     static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path, std::string& error);
     /// Reads a PNG from memory; nullptr and `error` on failure.
     static std::shared_ptr<Texture2D> LoadFromMemory(const unsigned char* data, std::size_t size, std::string& error);
-    /// A texture of content/textures/<name>.png, read once per run and shared; nullptr with an error
-    /// line naming the file when it can't be read.
+    /// A texture of content/textures/<name>.png, read once per run and shared; nullptr when it can't
+    /// be read, with one error line naming the file (later calls return nullptr quietly).
     static std::shared_ptr<Texture2D> Load(const std::string& name);
     /// Forgets the textures Load() read.
     static void ClearCache();

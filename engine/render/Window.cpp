@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/app/Application.h"
+#include "engine/input/Input.h"
 #include "engine/render/IWindowListener.h"
 
 namespace Engine {
@@ -162,12 +163,12 @@ void Window::PollEvents(IWindowListener& listener)
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             listener.OnPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
-                                MousePointerId, mousePosition(e.button.x, e.button.y)});
+                                Input::MousePointerId, mousePosition(e.button.x, e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             // The mouse is a pointer only while its left button is held, like a finger on the glass.
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-            listener.OnPointer({PointerInput::Kind::Move, MousePointerId, mousePosition(e.motion.x, e.motion.y)});
+            listener.OnPointer({PointerInput::Kind::Move, Input::MousePointerId, mousePosition(e.motion.x, e.motion.y)});
             break;
         case SDL_FINGERDOWN: {
             const int index = FingerIndex(e.tfinger.fingerId, true);
@@ -196,6 +197,11 @@ void Window::PollEvents(IWindowListener& listener)
         default: break;
         }
     }
+}
+
+void Window::WaitForEvent(int timeoutMs)
+{
+    if (m_window) SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
 void Window::SwapBuffers()

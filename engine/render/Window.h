@@ -29,13 +29,10 @@ struct WindowSettings {
 
 /// The SDL window (or offscreen surface) with its OpenGL ES 3.0 context, current on the main thread
 /// while the window is open. It keeps Screen's size and orientation equal to its drawable area and
-/// turns SDL's events into listener calls: mouse and touch as pointer reports in pixels with y upward,
-/// keys as KeyCode. One window at a time per process.
+/// turns SDL's events into listener calls: mouse and touch as pointer reports in pixels with y upward
+/// (the mouse as Input::MousePointerId, fingers by touch index from 0), keys as KeyCode. One window at a time per process.
 class Window {
 public:
-    /// Pointer id of the mouse in the reports; fingers use their touch index (0 and up).
-    static constexpr int MousePointerId = -1;
-
     Window() = default;
     ~Window();
     Window(const Window&) = delete;
@@ -52,6 +49,8 @@ public:
     glm::ivec2 DrawableSize() const;
     /// Delivers every pending event to `listener`.
     void PollEvents(IWindowListener& listener);
+    /// Sleeps until an event is pending or `timeoutMs` passed (a paused game waits here).
+    void WaitForEvent(int timeoutMs);
     /// Shows the frame drawn since the last swap.
     void SwapBuffers();
     /// True when swaps wait for the display (the app then needs no frame cap of its own).

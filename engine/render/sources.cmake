@@ -30,5 +30,6 @@ list(APPEND ENGINE_SOURCES
   render/ScreenRenderer.cpp
   render/Renderer.cpp
   render/Window.cpp
+  render/CanvasDrawer.cpp
 )
 list(APPEND ENGINE_DEPS PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::STB)
