@@ -137,6 +137,18 @@ TEST_F(RenderContent, InactiveDisabledAndCulledRenderersDrawNothing)
     (void)behind;
 }
 
+TEST_F(RenderContent, RendererWithoutMaterialsDrawsTheDefaultOneAndAnEmptySlotNothing)
+{
+    AddCamera();
+    Light* light = GetWorld().CreateGameObject("Light")->AddComponent<Light>();
+    (void)light;
+    GameObject* cube = AddShape(PrimitiveType::Cube, nullptr);
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterials({});
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Width / 2, Height / 2), Color(1, 1, 1, 1))) << "white Standard, lit head-on";
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterials({nullptr});
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Width / 2, Height / 2), Blue));
+}
+
 TEST_F(RenderContent, ScreenshotPngMatchesTheFrame)
 {
     AddCamera();

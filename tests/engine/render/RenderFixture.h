@@ -40,16 +40,19 @@ protected:
     static void SetUpTestSuite()
     {
         if (s_window || s_failed) return;
-        s_window = std::make_unique<Window>();
+        // Kept open until the process ends: closing it unloads the GL driver, whose own unfreed
+        // allocations the leak checker could then no longer tell apart from ours.
+        auto window = std::make_unique<Window>();
         WindowSettings settings;
         settings.offscreen = true;
         settings.width = Width;
         settings.height = Height;
         std::string error;
-        if (!s_window->Open(settings, error)) {
+        if (window->Open(settings, error)) {
+            s_window = window.release();
+        } else {
             s_failed = true;
             s_error = error;
-            s_window.reset();
         }
     }
 
@@ -109,7 +112,7 @@ protected:
     }
 
 private:
-    static inline std::unique_ptr<Window> s_window;
+    static inline Window* s_window = nullptr;
     static inline bool s_failed = false;
     static inline std::string s_error;
     std::unique_ptr<HeadlessWorld> m_headless;
