@@ -2,13 +2,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
+#include "app/FpsCounter.h"
+#include "app/FramePacer.h"
+#include "app/WindowEvents.h"
 #include "engine/app/Application.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/GameTypes.h"
 
 namespace App {
 namespace {
@@ -16,15 +26,126 @@ namespace {
 /// Ten seconds of game at 60 frames per second.
 constexpr int DefaultHeadlessFrames = 600;
 
+std::string FpsText(double fps)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.0f FPS", fps);
+    return text;
+}
+
+std::string NumberedShot(const std::string& folder, long long frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%05lld.png", frame);
+    return folder + "/" + name;
+}
+
+std::string TimestampedShot(const std::string& folder)
+{
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof(name), "orvik-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    return folder + "/" + name;
+}
+
+void WriteShot(const Engine::Renderer& renderer, const std::string& path)
+{
+    std::string error;
+    if (renderer.CaptureFrame().WritePng(path, error)) Engine::Log::Info("Screenshot written to " + path);
+    else Engine::Log::Error("Screenshot not written: " + error);
+}
+
+int RunHeadless(Engine::World& world, const Options& options)
+{
+    // A fixed delta keeps headless runs repeatable.
+    const int frames = options.frames >= 0 ? options.frames : DefaultHeadlessFrames;
+    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) +
+                      " objects; running " + std::to_string(frames) + " headless frames");
+    for (int frame = 0; frame < frames; ++frame) world.Step(options.frameDelta);
+    Engine::Log::Info("Stopped after " + std::to_string(frames) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
+                      " s of game time)");
+    return 0;
+}
+
+/// The window (or offscreen) loop: input, a frame, screenshots, the swap and the pacing, until the
+/// window closes or the frame count is reached. A window that loses focus pauses the game.
+int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options)
+{
+    const bool offscreen = window.IsOffscreen();
+    const int frames = options.frames >= 0 ? options.frames : (offscreen ? DefaultHeadlessFrames : -1);
+    WindowEvents events;
+    FramePacer pacer;
+    FpsCounter fps;
+    bool showFps = options.showFps;
+    auto last = FramePacer::Clock::now();
+    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
+                      (offscreen ? "rendering " + std::to_string(frames) + " offscreen frames" : "window open"));
+
+    long long frame = 0;
+    bool paused = false;
+    while (frames < 0 || frame < frames) {
+        window.PollEvents(events);
+        if (events.QuitRequested()) break;
+        if (events.TakeFullscreenToggle()) window.SetFullscreen(!window.IsFullscreen());
+        if (events.TakeFpsToggle()) showFps = !showFps;
+        if (!offscreen && !events.Focused()) {
+            if (!paused) Engine::Log::Info("Paused: the window lost focus");
+            paused = true;
+            window.WaitForEvent(100);
+            continue;
+        }
+        if (paused) {
+            Engine::Log::Info("Resumed");
+            paused = false;
+            pacer.Restart();
+            last = FramePacer::Clock::now();
+        }
+
+        const auto now = FramePacer::Clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (fps.Frame(seconds) && !offscreen) window.SetTitle("Orvik - " + FpsText(fps.Fps()));
+        renderer.Overlay().Clear();
+        if (showFps) {
+            const glm::ivec2 size = window.DrawableSize();
+            Engine::ScreenDrawList::Text readout;
+            readout.text = FpsText(fps.Fps());
+            readout.pixelSize = std::max(12, size.y / 48);
+            readout.color = Engine::Color(1, 1, 0.4f, 1);
+            readout.min = {8, 0};
+            readout.max = {static_cast<float>(size.x), static_cast<float>(size.y) - 6};
+            renderer.Overlay().AddText(readout);
+        }
+
+        world.Step(offscreen ? options.frameDelta : static_cast<float>(seconds));
+        ++frame;
+
+        if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
+            WriteShot(renderer, NumberedShot(options.screenshotDir, frame));
+        if (events.TakeScreenshotRequest()) WriteShot(renderer, TimestampedShot(options.screenshotDir));
+        if (!options.screenshot.empty() && frames >= 0 && frame == frames) WriteShot(renderer, options.screenshot);
+
+        window.SwapBuffers();
+        if (!offscreen && !window.VsyncActive()) pacer.Wait();
+    }
+    if (!options.screenshot.empty() && (frames < 0 || frame < frames)) WriteShot(renderer, options.screenshot);
+    Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
+                      " s of game time)");
+    return 0;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& options)
 {
     CLI::App cli{"Orvik stunt game. Hold the gas to ride, swipe the arrows at the circle to land the stunt."};
-    cli.add_flag("--headless", options.headless, "Run without a window: logic and physics only, fixed frame delta");
-    cli.add_option("--frames", options.frames, "Number of frames to run, then exit (default: until closed)")
+    auto* headless = cli.add_flag("--headless", options.headless, "Run without a window: logic and physics only, fixed frame delta");
+    cli.add_flag("--offscreen", options.offscreen,
+                 "Render without a window or GPU (software GL), fixed frame delta; for screenshots")
+        ->excludes(headless);
+    cli.add_option("--frames", options.frames, "Number of frames to run, then exit (default: until closed; 600 headless)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-delta", options.frameDelta, "Seconds per frame in headless runs (default 1/60)")
+    cli.add_option("--frame-delta", options.frameDelta, "Seconds per frame in headless and offscreen runs (default 1/60)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--scene", options.scene, "Scene to load first (content/scenes/<name>.json)");
     cli.add_option("--content", options.contentDir, "Content folder (default: $ORVIK_CONTENT_DIR or ./content)");
@@ -33,10 +154,26 @@ int ParseOptions(int argc, char** argv, Options& options)
     cli.add_option("--log-file", options.logFile, "Also append the log to this file");
     cli.add_option("--platform", options.platform, "Platform to behave as: android, ios, desktop or editor")
         ->check(CLI::IsMember({"android", "ios", "desktop", "editor"}));
+    cli.add_option("--width", options.width, "Width of the window or offscreen picture in pixels (default 540)")
+        ->check(CLI::Range(16, 8192));
+    cli.add_option("--height", options.height, "Height of the window or offscreen picture in pixels (default 960)")
+        ->check(CLI::Range(16, 8192));
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_flag("!--no-vsync", options.vsync, "Don't wait for the display; frames are capped at 60 per second instead");
+    cli.add_flag("--show-fps", options.showFps, "Show the frames-per-second readout from the start (F3 toggles)");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG to this path");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "Write every K-th frame as a PNG into --screenshot-dir")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot-dir", options.screenshotDir,
+                   "Folder of numbered screenshots and of those taken with F12 (default ./screenshots)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
+        std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
+        return 2;
     }
     return -1;
 }
@@ -56,21 +193,38 @@ int Run(const Options& options)
     Engine::RuntimePlatform platform = Engine::RuntimePlatform::Desktop;
     Engine::Application::ParsePlatform(options.platform, platform);
     Engine::Application::SetPlatform(platform);
+    Game::RegisterGameTypes();
 
     int exitCode = 0;
     {
-        Engine::World world;
-        Engine::World::SetCurrent(&world);
-        if (!world.LoadSceneNow(options.scene)) {
-            exitCode = 1;
-        } else {
-            // Until the window lands every run is headless: a fixed delta keeps runs repeatable.
-            const int frames = options.frames >= 0 ? options.frames : DefaultHeadlessFrames;
-            Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) +
-                              " objects; running " + std::to_string(frames) + " headless frames");
-            for (int frame = 0; frame < frames; ++frame) world.Step(options.frameDelta);
-            Engine::Log::Info("Stopped after " + std::to_string(frames) + " frames (" +
-                              std::to_string(Engine::Time::ElapsedTime()) + " s of game time)");
+        // The window outlives the world: the renderer frees its GL objects while the context is current.
+        Engine::Window window;
+        if (!options.headless) {
+            Engine::WindowSettings settings;
+            settings.width = options.width;
+            settings.height = options.height;
+            settings.offscreen = options.offscreen;
+            settings.fullscreen = options.fullscreen;
+            settings.vsync = options.vsync;
+            std::string error;
+            if (!window.Open(settings, error)) {
+                Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
+                                   error + (options.offscreen ? "" : " (try --offscreen or --headless)"));
+                exitCode = 1;
+            } else {
+                Engine::Log::Info(std::string(options.offscreen ? "Offscreen " : "Window ") + std::to_string(window.DrawableSize().x) +
+                                  " x " + std::to_string(window.DrawableSize().y) + " on " + window.DriverDescription());
+            }
+        }
+        if (exitCode == 0) {
+            Engine::World world;
+            Engine::World::SetCurrent(&world);
+            Game::AddGameSystems(world);
+            Engine::Renderer* renderer = nullptr;
+            if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
+            if (!world.LoadSceneNow(options.scene)) exitCode = 1;
+            else if (renderer) exitCode = RunRendered(world, window, *renderer, options);
+            else exitCode = RunHeadless(world, options);
         }
     }
     Engine::PlayerPrefs::Shutdown();

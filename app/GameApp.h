@@ -7,13 +7,28 @@ namespace App {
 /// What the command line asked for.
 struct Options {
     bool headless = false;
-    int frames = -1;  ///< frames to run; -1 runs until the window closes (or forever headless)
+    /// Renders into an offscreen surface (no window, no GPU needed) with the fixed frame delta.
+    bool offscreen = false;
+    int frames = -1;  ///< frames to run; -1 runs until the window closes (600 headless or offscreen)
     float frameDelta = 1.0f / 60.0f;
     std::string scene = "Main";
     std::string contentDir;
     std::string dataDir;
     std::string logFile;
     std::string platform = "desktop";
+    /// Size of the window or offscreen surface in pixels.
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    /// Shows the FPS readout on screen from the start (F3 toggles it).
+    bool showFps = false;
+    /// Writes the last frame as PNG to this path.
+    std::string screenshot;
+    /// Writes every K-th frame (0: none) into screenshotDir.
+    int screenshotEvery = 0;
+    /// Folder of the numbered screenshots and of those taken with F12.
+    std::string screenshotDir = "screenshots";
 };
 
 /// Parses the command line; returns the process exit code to use now (0 for --help), or -1 to go on.
