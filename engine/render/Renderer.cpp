@@ -136,9 +136,13 @@ void Renderer::OnRender(World& world)
     const glm::ivec2 size = m_window.DrawableSize();
     if (size.x <= 0 || size.y <= 0) return;
     glViewport(0, 0, size.x, size.y);
+    // Other systems (the tester panel) draw with GL too: take nothing about the state for granted.
     glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glBlendEquation(GL_FUNC_ADD);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())

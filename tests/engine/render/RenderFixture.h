@@ -73,6 +73,7 @@ protected:
     }
 
     World& GetWorld() { return m_headless->GetWorld(); }
+    static Window& SharedWindow() { return *s_window; }
     MemoryLogSink& Log() { return m_headless->Log(); }
     Renderer& GetRenderer() { return *m_renderer; }
 
