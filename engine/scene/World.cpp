@@ -124,13 +124,16 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects)
         m_objects.push_back(std::move(object));
         for (auto& c : o->m_components) Register(c.get());
     }
-    // Parents come before children, so a parent adopted in this batch is already in the world.
+    // Parents come before children, so a parent adopted in this batch is already in the world. The whole
+    // batch reads as active before the first Awake runs: a scene's objects can find each other in Awake.
+    std::vector<Handle<GameObject>> order;
     for (auto& h : roots) {
         GameObject* o = h.Get();
         if (!o || o->m_destroyed) continue;
         const bool parentActive = !o->m_parent || o->m_parent->m_activeInHierarchy;
-        if (o->m_activeSelf && parentActive && !o->m_activeInHierarchy) Activate(*o);
+        if (o->m_activeSelf && parentActive && !o->m_activeInHierarchy) MarkActive(*o, order);
     }
+    WakeObjects(order);
 }
 
 void World::Register(Component* component)
@@ -169,39 +172,57 @@ std::vector<Handle<Component>> ComponentsSnapshot(const GameObject& object)
 
 void World::Activate(GameObject& object)
 {
-    Handle<GameObject> self(&object);
+    std::vector<Handle<GameObject>> order;
+    MarkActive(object, order);
+    WakeObjects(order);
+}
+
+void World::MarkActive(GameObject& object, std::vector<Handle<GameObject>>& order)
+{
     object.m_activeInHierarchy = true;
-    for (const Handle<Component>& h : ComponentsSnapshot(object)) {
-        Component* c = h.Get();
-        if (!c || c->m_destroyed) continue;
-        ActivateComponent(*c);
-        if (!self || !object.m_activeInHierarchy) return;
-    }
-    std::vector<Handle<GameObject>> children(object.m_children.begin(), object.m_children.end());
-    for (auto& h : children) {
-        GameObject* child = h.Get();
-        if (!child || child->m_parent != &object || child->m_destroyed) continue;
-        if (child->m_activeSelf && !child->m_activeInHierarchy) Activate(*child);
-        if (!self || !object.m_activeInHierarchy) return;
+    order.emplace_back(&object);
+    for (GameObject* child : object.m_children)
+        if (child->m_activeSelf && !child->m_activeInHierarchy && !child->m_destroyed) MarkActive(*child, order);
+}
+
+void World::WakeObjects(const std::vector<Handle<GameObject>>& order)
+{
+    // Parents first; an object that a hook has deactivated or destroyed meanwhile is skipped.
+    for (const Handle<GameObject>& h : order) {
+        GameObject* o = h.Get();
+        if (!o || o->m_destroyed || !o->m_activeInHierarchy) continue;
+        for (const Handle<Component>& hc : ComponentsSnapshot(*o)) {
+            Component* c = hc.Get();
+            if (!c || c->m_destroyed) continue;
+            ActivateComponent(*c);
+            if (!h || !o->m_activeInHierarchy) break;
+        }
     }
 }
 
 void World::Deactivate(GameObject& object, bool destroying)
 {
-    Handle<GameObject> self(&object);
+    std::vector<Handle<GameObject>> order;
+    MarkInactive(object, order);
+    for (const Handle<GameObject>& h : order) {
+        GameObject* o = h.Get();
+        // A hook may have activated it again meanwhile; then it stays enabled.
+        if (!o || o->m_activeInHierarchy) continue;
+        for (const Handle<Component>& hc : ComponentsSnapshot(*o)) {
+            Component* c = hc.Get();
+            if (!c || c->m_destroyed) continue;
+            DeactivateComponent(*c, true);
+            if (!h) break;
+        }
+    }
+}
+
+void World::MarkInactive(GameObject& object, std::vector<Handle<GameObject>>& order)
+{
     object.m_activeInHierarchy = false;
-    for (const Handle<Component>& h : ComponentsSnapshot(object)) {
-        Component* c = h.Get();
-        if (!c || c->m_destroyed) continue;
-        DeactivateComponent(*c, true);
-        if (!self) return;
-    }
-    std::vector<Handle<GameObject>> children(object.m_children.begin(), object.m_children.end());
-    for (auto& h : children) {
-        GameObject* child = h.Get();
-        if (!child || child->m_parent != &object) continue;
-        if (child->m_activeInHierarchy) Deactivate(*child, destroying);
-    }
+    order.emplace_back(&object);
+    for (GameObject* child : object.m_children)
+        if (child->m_activeInHierarchy) MarkInactive(*child, order);
 }
 
 void World::ActivateComponent(Component& component)

@@ -120,6 +120,9 @@ private:
     void Unregister(Component* component);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object, bool destroying);
+    static void MarkActive(GameObject& object, std::vector<Handle<GameObject>>& order);
+    static void MarkInactive(GameObject& object, std::vector<Handle<GameObject>>& order);
+    void WakeObjects(const std::vector<Handle<GameObject>>& order);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component, bool objectDeactivated = false);
     void QueueStart(Component& component);

@@ -60,6 +60,27 @@ TEST_F(LifecycleTest, InactiveObjectWakesAtItsFirstActivation)
     EXPECT_EQ(TakeLog(), (Log{"B.OnDisable", "B1.OnDisable", "B.OnEnable", "B1.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, EverythingBeingActivatedReadsActiveFromTheFirstAwake)
+{
+    // What each Awake saw: children and later objects of the same load are already active.
+    std::vector<std::string> seen;
+    Recorder::s_onAnyHook = [&](Recorder& r, const std::string& hook) {
+        if (hook != "Awake") return;
+        World& world = *r.GetWorld();
+        const GameObject& o = r.GetGameObject();
+        std::string line = r.Label() + ":";
+        for (const char* name : {"A", "A1", "B", "B1", "C"}) line += world.Find(name) ? std::string(" ") + name : "";
+        line += " children=" + std::to_string(o.GetComponentsInChildren<Recorder>().size() - 1);
+        seen.push_back(line);
+    };
+    ASSERT_TRUE(m_headless.LoadScene("test/Lifecycle"));
+    EXPECT_EQ(seen, (Log{"A: A A1 C children=1", "A1: A A1 C children=0", "C: A A1 C children=0"}));
+
+    seen.clear();
+    RecorderOf("B").GetGameObject().SetActive(true);
+    EXPECT_EQ(seen, (Log{"B: A A1 B B1 C children=1", "B1: A A1 B B1 C children=0"}));
+}
+
 TEST_F(LifecycleTest, AddedComponentOnInactiveObjectWaitsForActivation)
 {
     GameObject* o = m_headless.Create("X");

@@ -29,6 +29,8 @@ public:
     int m_value = 0;
 
     std::map<std::string, std::function<void(Recorder&)>> actions;
+    /// Called on every hook of every recorder, after its own action (for recorders made by the loader).
+    static inline std::function<void(Recorder&, const std::string& hook)> s_onAnyHook;
     int fixedUpdates = 0;
     int updates = 0;
 
@@ -66,6 +68,7 @@ private:
     {
         HookLog().push_back(Label() + "." + hook);
         if (auto it = actions.find(hook); it != actions.end()) it->second(*this);
+        if (s_onAnyHook) s_onAnyHook(*this, hook);
     }
 };
 

@@ -18,8 +18,13 @@ protected:
     {
         RegisterType<Recorder>("Recorder");
         HookLog().clear();
+        Recorder::s_onAnyHook = nullptr;
     }
-    ~SceneFixture() override { HookLog().clear(); }
+    ~SceneFixture() override
+    {
+        HookLog().clear();
+        Recorder::s_onAnyHook = nullptr;
+    }
 
     World& GetWorld() { return m_headless.GetWorld(); }
     /// Creates an object with a Recorder (hooks run at once when it is active).
