@@ -18,6 +18,8 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 /// rig move its object and set its lens. Screen coordinates are pixels from the bottom-left corner.
 class Camera final : public Component {
 public:
+    /// Content fields: "clearFlags", "backgroundColor", "fieldOfView", "nearClipPlane", "farClipPlane",
+    /// "orthographic", "orthographicSize", "depth".
     static void Reflect(TypeBuilder<Camera>& t);
 
     /// The camera tagged "MainCamera" that is active and enabled; when none is tagged, the first active

@@ -13,6 +13,7 @@ enum class LightType { Directional = 1 };
 /// first active and enabled directional light; shaders see it as _LightDirection and _LightColor.
 class Light final : public Component {
 public:
+    /// Content fields: "type" ("Directional"), "color", "intensity".
     static void Reflect(TypeBuilder<Light>& t);
 
     /// The light the renderer uses: the first active, enabled directional light; nullptr when none.

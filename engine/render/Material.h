@@ -25,6 +25,7 @@ namespace Engine {
 /// (ShaderGlobals), then zero (white for textures).
 class Material final : public Object {
 public:
+    /// A material without a shader (draws nothing until it gets one).
     Material() = default;
     /// A material of `shader` with the shader's defaults.
     explicit Material(std::shared_ptr<Shader> shader);
@@ -34,6 +35,7 @@ public:
     /// The shared material of the Standard shader (white) that new primitives get.
     static std::shared_ptr<Material> Default();
 
+    /// Content fields: "shader", "properties", "keywords", "renderQueue".
     static void Reflect(TypeBuilder<Material>& t);
 
     const std::string& Name() const { return m_name; }
@@ -41,6 +43,7 @@ public:
     const std::shared_ptr<Shader>& GetShader() const { return m_shader; }
     void SetShader(std::shared_ptr<Shader> shader) { m_shader = std::move(shader); }
 
+    /// Sets a value by identifier or name (a value of another kind under the same name is replaced).
     void SetFloat(int id, float value) { m_properties.Set(id, ShaderValue::Float(value)); }
     void SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
     void SetInt(int id, int value) { m_properties.Set(id, ShaderValue::Int(value)); }

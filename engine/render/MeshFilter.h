@@ -11,6 +11,7 @@ namespace Engine {
 /// Holds the mesh an object's MeshRenderer draws. In content: {"type": "MeshFilter", "mesh": {"primitive": "Cube"}}.
 class MeshFilter final : public Component {
 public:
+    /// Content field: "mesh".
     static void Reflect(TypeBuilder<MeshFilter>& t);
 
     /// The mesh as assigned, possibly shared with other objects; nullptr when none.

@@ -16,6 +16,7 @@ namespace Engine {
 /// In content: {"type": "MeshRenderer", "materials": [{"asset": "Road"}]}.
 class MeshRenderer final : public Component {
 public:
+    /// Content field: "materials" (a list of material assets; null leaves a slot empty).
     static void Reflect(TypeBuilder<MeshRenderer>& t);
 
     /// The first material as assigned (possibly shared), or nullptr.

@@ -20,6 +20,7 @@ class Texture2D;
 /// Process-wide: values persist across scene loads until overwritten or Clear().
 class ShaderGlobals {
 public:
+    /// Sets a global value by identifier or name (replacing a value of another kind).
     static void SetGlobalFloat(int id, float value);
     static void SetGlobalFloat(std::string_view name, float value);
     static void SetGlobalInt(int id, int value);

@@ -15,6 +15,7 @@ namespace Engine {
 /// their own values and ShaderGlobals one for the values every material sees.
 class ShaderPropertySheet {
 public:
+    /// Stores `value` under `id`, replacing what was there.
     void Set(int id, ShaderValue value);
     /// The value stored under `id`, or nullptr. Transient: don't keep the pointer across a Set.
     const ShaderValue* Find(int id) const;
