@@ -32,7 +32,8 @@ void main()
 {
     vec3 d = normalize(v_Direction);
     bool above = d.y >= 0.0;
-    vec3 color = mix(_SkyHorizonColor.rgb, above ? _SkyTopColor.rgb : _GroundColor.rgb, pow(abs(d.y), above ? 0.6 : 0.35));
+    float y = abs(d.y);
+    vec3 color = mix(_SkyHorizonColor.rgb, above ? _SkyTopColor.rgb : _GroundColor.rgb, above ? y * (2.0 - y) : sqrt(y));
     float sun = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, dot(d, normalize(_LightDirection.xyz)));
     color = mix(color, _LightColor.rgb, sun * step(0.0, d.y) * min(1.0, length(_LightColor.rgb)));
     fragColor = vec4(color, 1.0);

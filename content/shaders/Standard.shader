@@ -33,8 +33,7 @@ uniform float _LutIntensity;
 
 #section vertex
 out vec2 v_Uv;
-out vec4 v_Color;
-out vec3 v_Diffuse;
+out vec4 v_Tint;
 out vec3 v_Specular;
 out float v_Fog;
 
@@ -43,8 +42,10 @@ void main()
     vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
     vec3 n = normalize(mat3(transpose(_WorldToObject)) * a_Normal);
     vec3 l = normalize(_LightDirection.xyz);
-    // Lighting per vertex keeps the per-pixel work small (phones, and the software renderer).
-    v_Diffuse = _AmbientColor.rgb + _LightColor.rgb * max(dot(n, l), 0.0);
+    // Lighting per vertex, folded with the colours into one tint, keeps the per-pixel work small
+    // (phones, and the software renderer).
+    vec3 diffuse = _AmbientColor.rgb + _LightColor.rgb * max(dot(n, l), 0.0);
+    v_Tint = vec4(_Color.rgb * a_Color.rgb * diffuse, _Color.a * a_Color.a);
     v_Specular = vec3(0.0);
     if (_Glossiness > 0.0) {
         vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
@@ -53,7 +54,6 @@ void main()
         v_Specular = _SpecColor.rgb * _LightColor.rgb * spec;
     }
     v_Uv = a_TexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_Color = a_Color;
     // The fog's ramp is linear in view depth, so it interpolates exactly; it is clamped per pixel.
     v_Fog = ((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001);
     gl_Position = _MatrixVP * world;
@@ -61,8 +61,7 @@ void main()
 
 #section fragment
 in vec2 v_Uv;
-in vec4 v_Color;
-in vec3 v_Diffuse;
+in vec4 v_Tint;
 in vec3 v_Specular;
 in float v_Fog;
 out vec4 fragColor;
@@ -81,8 +80,8 @@ vec3 GradeColor(vec3 color)
 
 void main()
 {
-    vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
-    vec3 color = albedo.rgb * v_Diffuse + v_Specular;
+    vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
+    vec3 color = surface.rgb + v_Specular;
 #ifdef SCREENSPACE_FOG
     vec4 fogColor = mix(_FogBottomColor, _FogTopColor, clamp(gl_FragCoord.y / _ScreenParams.y, 0.0, 1.0));
     color = mix(color, fogColor.rgb, clamp(v_Fog, 0.0, 1.0) * fogColor.a);
@@ -90,5 +89,5 @@ void main()
 #ifdef LUT
     color = GradeColor(color);
 #endif
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(color, surface.a);
 }
