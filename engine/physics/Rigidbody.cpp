@@ -102,6 +102,7 @@ void Rigidbody::Build(PhysicsWorld& physics, const std::vector<Collider*>& colli
     std::vector<btTransform> locals;
     std::vector<float> volumes;
     for (Collider* c : colliders) {
+        c->MeasureBodyOffset(*this);
         if (c->IsStaticOnly() && !m_isKinematic) {
             if (!c->m_warnedStaticOnly)
                 Log::Warning("MeshCollider on \"" + c->GetGameObject().Name() +
@@ -114,7 +115,6 @@ void Rigidbody::Build(PhysicsWorld& physics, const std::vector<Collider*>& colli
         c->m_shape = c->CreateShape(scale);
         c->m_builtScale = scale;
         if (!c->m_shape) continue;
-        c->MeasureBodyOffset(*this);
         locals.push_back(ToBullet(c->m_bodyOffsetPosition, c->m_bodyOffsetRotation));
         volumes.push_back(std::max(c->Volume(scale), 0.0f));
         m_colliders.push_back(c);
