@@ -18,7 +18,13 @@
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "analytics/attribution/AttributionTypes.h"
+#include "analytics/social/SocialTypes.h"
+#include "core/ads/AdsTypes.h"
+#include "core/boot/CoreBoot.h"
 #include "game/GameTypes.h"
+#include "game/debug/CheatPanel.h"
+#include "platform/debug_panel/Panel.h"
 
 namespace App {
 namespace {
@@ -194,6 +200,9 @@ int Run(const Options& options)
     Engine::Application::ParsePlatform(options.platform, platform);
     Engine::Application::SetPlatform(platform);
     Game::RegisterGameTypes();
+    Orvik::Core::Ads::RegisterAdsTypes();
+    Orvik::Analytics::Attribution::RegisterAttributionTypes();
+    Orvik::Analytics::Social::RegisterSocialTypes();
 
     int exitCode = 0;
     {
@@ -219,12 +228,19 @@ int Run(const Options& options)
         if (exitCode == 0) {
             Engine::World world;
             Engine::World::SetCurrent(&world);
+            // The game and the framework meet here: the game's systems, the renderer after them, the
+            // tester panel over the renderer, then the framework's boot before the first scene load.
             Game::AddGameSystems(world);
             Engine::Renderer* renderer = nullptr;
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
-            if (!world.LoadSceneNow(options.scene)) exitCode = 1;
-            else if (renderer) exitCode = RunRendered(world, window, *renderer, options);
-            else exitCode = RunHeadless(world, options);
+            Orvik::DebugPanel::Panel::Init();
+            Modules::Core::CoreBoot::Start(world);
+            if (!world.LoadSceneNow(options.scene)) {
+                exitCode = 1;
+            } else {
+                Game::CheatPanel::AutoInit();
+                exitCode = renderer ? RunRendered(world, window, *renderer, options) : RunHeadless(world, options);
+            }
         }
     }
     Engine::PlayerPrefs::Shutdown();

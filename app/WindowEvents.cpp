@@ -1,11 +1,13 @@
 #include "app/WindowEvents.h"
 
 #include "engine/input/Input.h"
+#include "platform/debug_panel/Panel.h"
 
 namespace App {
 
 void WindowEvents::OnPointer(const Engine::PointerInput& pointer)
 {
+    if (Orvik::DebugPanel::Panel::CapturePointer(pointer)) return;  // presses on the open tester panel
     switch (pointer.kind) {
     case Engine::PointerInput::Kind::Down: Engine::Input::FeedPointerDown(pointer.pointerId, pointer.position); break;
     case Engine::PointerInput::Kind::Move: Engine::Input::FeedPointerMove(pointer.pointerId, pointer.position); break;

@@ -4,7 +4,8 @@
 
 namespace App {
 
-/// What the game loop takes from the window: pointers and keys go on to Engine::Input; closing,
+/// What the game loop takes from the window: pointers (unless the tester panel takes them) and keys go
+/// on to Engine::Input; closing,
 /// focus and the app's own keys (F11 full screen, F12 screenshot, F3 FPS readout, Escape quit) are
 /// recorded for the loop to act on.
 class WindowEvents final : public Engine::IWindowListener {
