@@ -89,6 +89,7 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
 
     long long frame = 0;
     bool paused = false;
+    Engine::FrameImage lastFrame;
     while (frames < 0 || frame < frames) {
         window.PollEvents(events);
         if (events.QuitRequested()) break;
@@ -130,11 +131,18 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
             WriteShot(renderer, NumberedShot(options.screenshotDir, frame));
         if (events.TakeScreenshotRequest()) WriteShot(renderer, TimestampedShot(options.screenshotDir));
         if (!options.screenshot.empty() && frames >= 0 && frame == frames) WriteShot(renderer, options.screenshot);
+        // When the run may end by closing (a window, or no frame count) the last frame is known only
+        // after its swap: keep a copy of each frame while it is still in the back buffer.
+        if (!options.screenshot.empty() && (frames < 0 || !offscreen)) lastFrame = renderer.CaptureFrame();
 
         window.SwapBuffers();
         if (!offscreen && !window.VsyncActive()) pacer.Wait();
     }
-    if (!options.screenshot.empty() && (frames < 0 || frame < frames)) WriteShot(renderer, options.screenshot);
+    if (!options.screenshot.empty() && (frames < 0 || frame < frames)) {
+        std::string error;
+        if (lastFrame.WritePng(options.screenshot, error)) Engine::Log::Info("Screenshot written to " + options.screenshot);
+        else Engine::Log::Error("Screenshot not written: " + error);
+    }
     Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
                       " s of game time)");
     return 0;
