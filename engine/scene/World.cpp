@@ -307,8 +307,9 @@ void World::DestroyImmediate(GameObject* object)
 {
     if (!object || object->m_destroyed) return;
     ENGINE_ASSERT(object->m_world == this, "DestroyImmediate: the object belongs to another world or is a template");
+    // The memory stays until the end of the frame (or the next scene load): the caller, often a hook of
+    // the object itself, may still be running on it.
     DestroyHierarchyNow(*object);
-    if (!m_inFrame) FlushDestroyed();
 }
 
 void World::DestroyImmediate(Component* component)

@@ -32,6 +32,12 @@ protected:
     }
 };
 
+/// Removes its own object the moment it wakes, as a duplicate singleton does.
+class SelfRemover : public Component {
+protected:
+    void Awake() override { GetWorld()->DestroyImmediate(&GetGameObject()); }
+};
+
 class DestructionTest : public SceneFixture {
 protected:
     int Count(const std::string& line) const
@@ -241,4 +247,15 @@ TEST_F(DestructionTest, SceneRequestedWhileUnloadingWaitsForTheNextFrame)
 }
 
 }  // namespace
+TEST_F(DestructionTest, ObjectRemovedByItsOwnAwakeStaysReadableUntilTheFrameEnds)
+{
+    GameObject* object = GetWorld().CreateGameObject("Twin");
+    Handle<GameObject> handle(object);
+    SelfRemover* remover = object->AddComponent<SelfRemover>();  // Awake destroys the object inside this call
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(remover->IsAlive());  // still memory the caller may read until the frame ends
+    GetWorld().Step(1.0f / 60.0f);
+    EXPECT_TRUE(GetWorld().Objects().empty());
+}
+
 }  // namespace Engine::Testing
