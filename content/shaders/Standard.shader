@@ -1,5 +1,6 @@
 // Lit surface: colour times texture (and vertex colour), lit per vertex by the main directional light
-// and the ambient colour, with an optional Blinn-Phong highlight.
+// and the ambient colour. The SPECULAR keyword adds a Blinn-Phong highlight of _SpecColor whose
+// sharpness and strength is _Glossiness (0 to 1).
 // Scene-look globals it reads (set by the level's light settings, never by materials):
 //  _UseCustomSpecDir / _SpecDir: when 1, the highlight comes from _SpecDir instead of the light;
 //  SCREENSPACE_FOG: _FogStart and _FogLength are fractions of the far clip distance; the fog colour
@@ -8,7 +9,7 @@
 //  LUT: _ColorGrade_LUT is a strip of _LutColors slices (width _LutColors^2, height _LutColors, blue
 //    picks the slice), blended in by _LutIntensity.
 #pragma queue Geometry
-#pragma keywords SCREENSPACE_FOG LUT
+#pragma keywords SCREENSPACE_FOG LUT SPECULAR
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
 #pragma property _MainTex_ST vector 1 1 0 0
@@ -47,15 +48,18 @@ void main()
     vec3 diffuse = _AmbientColor.rgb + _LightColor.rgb * max(dot(n, l), 0.0);
     v_Tint = vec4(_Color.rgb * a_Color.rgb * diffuse, _Color.a * a_Color.a);
     v_Specular = vec3(0.0);
-    if (_Glossiness > 0.0) {
-        vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
-        vec3 h = normalize(specDir + normalize(_WorldSpaceCameraPos - world.xyz));
-        float spec = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
-        v_Specular = _SpecColor.rgb * _LightColor.rgb * spec;
-    }
+#ifdef SPECULAR
+    vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
+    vec3 h = normalize(specDir + normalize(_WorldSpaceCameraPos - world.xyz));
+    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
+    v_Specular = _SpecColor.rgb * _LightColor.rgb * spec;
+#endif
     v_Uv = a_TexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Fog = 0.0;
+#ifdef SCREENSPACE_FOG
     // The fog's ramp is linear in view depth, so it interpolates exactly; it is clamped per pixel.
     v_Fog = ((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001);
+#endif
     gl_Position = _MatrixVP * world;
 }
 

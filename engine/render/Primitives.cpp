@@ -176,9 +176,9 @@ std::shared_ptr<Mesh> Primitives::CreateMesh(PrimitiveType type)
 {
     Builder b;
     switch (type) {
-    case PrimitiveType::Sphere: BuildRings(b, 0.5f, 0.0f, 24, 16); break;
-    case PrimitiveType::Capsule: BuildRings(b, 0.5f, 0.5f, 24, 16); break;
-    case PrimitiveType::Cylinder: BuildCylinder(b, 24); break;
+    case PrimitiveType::Sphere: BuildRings(b, 0.5f, 0.0f, 20, 12); break;
+    case PrimitiveType::Capsule: BuildRings(b, 0.5f, 0.5f, 20, 12); break;
+    case PrimitiveType::Cylinder: BuildCylinder(b, 20); break;
     case PrimitiveType::Cube: BuildCube(b); break;
     case PrimitiveType::Plane: BuildPlane(b); break;
     case PrimitiveType::Quad: BuildQuad(b); break;

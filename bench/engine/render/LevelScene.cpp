@@ -24,6 +24,7 @@ std::shared_ptr<Material> Lit(const Color& color, float gloss = 0.0f)
     auto m = std::make_shared<Material>(Shader::Find("Standard"));
     m->SetColor("_Color", color);
     m->SetFloat("_Glossiness", gloss);
+    if (gloss > 0.0f) m->EnableKeyword("SPECULAR");
     return m;
 }
 
