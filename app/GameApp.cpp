@@ -24,6 +24,7 @@
 #include "core/boot/CoreBoot.h"
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
+#include "look/LookTypes.h"
 #include "platform/debug_panel/Panel.h"
 
 namespace App {
@@ -208,6 +209,7 @@ int Run(const Options& options)
     Engine::Application::ParsePlatform(options.platform, platform);
     Engine::Application::SetPlatform(platform);
     Game::RegisterGameTypes();
+    Look::RegisterLookTypes();
     Orvik::Core::Ads::RegisterAdsTypes();
     Orvik::Analytics::Attribution::RegisterAttributionTypes();
     Orvik::Analytics::Social::RegisterSocialTypes();
