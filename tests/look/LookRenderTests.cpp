@@ -1,6 +1,6 @@
-// Offscreen pixel tests of the scene look through the shipped shaders: the screen-space fog and the
-// colour grading that LightSettings switches on, the vignette VignetteRenderer builds, and the
-// vertex-animation phase that VertexAnimationShifter offsets.
+// Offscreen pixel tests of the scene look through the shipped shaders: the screen-space fog, the colour
+// grading and the specular direction that LightSettings sets, the vignette VignetteRenderer builds, and
+// the vertex-animation phase that VertexAnimationShifter offsets.
 
 #include <cmath>
 #include <memory>
@@ -141,6 +141,43 @@ TEST_F(LookFog, FogRunsFromTheBottomColourToTheTopColour)
     }
     // The near cube's face is at depth 0.135 of the 0.5 ramp: 27 percent fogged with the colour of its height.
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(Centre.x, Centre.y), Mix(White, Mix(Blue, Green, 0.5f), 0.135f / 0.5f), 4.0f / 255));
+}
+
+// Specular direction: a small black glossy quad facing the camera, lit from the side (+X), so that its
+// highlight only shows when the shaders take the direction from LightSettings.
+TEST_F(LookRender, CustomSpecularDirectionMovesTheHighlight)
+{
+    Engine::RenderSettings::SetAmbientLight(Black);
+    AddCamera({0, 0, -3}, Black);
+    GameObject* light = GetWorld().CreateGameObject("Light");
+    light->GetTransform().SetEulerAngles({0, 90, 0});
+    light->AddComponent<Engine::Light>();
+    auto glossy = Standard(Black);
+    glossy->EnableKeyword("SPECULAR");
+    glossy->SetFloat("_Glossiness", 0.5f);
+    AddQuad(glossy, {0, 0, 0}, 0.2f);
+    const glm::ivec2 centre{Width / 2, Height / 2};
+
+    // specular direction from the settings, whether the shaders use it, expected highlight (0 to 1)
+    const struct {
+        glm::vec3 euler;
+        bool custom;
+        float highlight;
+    } cases[] = {
+        {{0, 0, 0}, false, 0.0f},   // the side light alone gives no highlight towards the camera
+        {{0, 0, 0}, true, 0.5f},    // facing +Z: "_SpecDir" points back at the camera, full highlight
+        {{0, 90, 0}, true, 0.0f},   // facing +X: the side again
+        {{0, 180, 0}, true, 0.0f},  // facing the camera: the highlight comes from behind the quad
+    };
+    for (const auto& c : cases) {
+        GameObject* object = GetWorld().CreateGameObject("Light Settings");
+        object->GetTransform().SetEulerAngles(c.euler);
+        object->SetActive(false);
+        object->AddComponent<LightSettings>()->useCustomSpecDir = c.custom;
+        object->SetActive(true);
+        EXPECT_NEAR(Frame().ScreenPixel(centre.x, centre.y).r, c.highlight, 0.04f) << "yaw " << c.euler.y << ", custom " << c.custom;
+        GetWorld().DestroyImmediate(object);
+    }
 }
 
 /// A lookup texture of `n` steps per channel in the Standard shader's layout with `grade` at each texel.
