@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it; every argument goes on to the game.
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the game opens its window; without one it renders
-# offscreen and writes screenshots (into ./screenshots unless --screenshot-dir says otherwise).
+# offscreen and writes screenshots (into $BUILD_DIR/screenshots unless --screenshot-dir says otherwise).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -20,7 +20,7 @@ if has --headless "$@" || has --offscreen "$@"; then
 fi
 EXTRA=(--offscreen)
 has --frames "$@" || EXTRA+=(--frames 300)
-SHOTS="$PWD/screenshots"
+SHOTS="$(cd "$BUILD_DIR" && pwd)/screenshots"
 if has --screenshot-dir "$@"; then SHOTS="the --screenshot-dir folder"; else EXTRA+=(--screenshot-dir "$SHOTS"); fi
 if has --screenshot "$@" && ! has --screenshot-every "$@"; then
   echo "No display found: rendering offscreen; the last frame goes to the --screenshot path"
