@@ -25,8 +25,21 @@ void BulletWorld::InstallMaterialCombiners()
     gCalculateCombinedRestitutionCallback = &MeanRestitution;
 }
 
+namespace {
+
+/// Pools sized for a level's worth of contacts; Bullet allocates past them when a scene needs more.
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 BulletWorld::BulletWorld(const glm::vec3& gravity)
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

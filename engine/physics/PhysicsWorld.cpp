@@ -202,7 +202,11 @@ void PhysicsWorld::RenewBulletWorldIfEmpty()
 {
     const btDiscreteDynamicsWorld& dynamics = Bullet();
     if (dynamics.getNumCollisionObjects() != 0 || dynamics.getNumConstraints() != 0) return;
+    // A world that nothing entered since it was made is still fresh; free the old one before the new.
+    if (!m_bulletTouched) return;
+    m_bullet.reset();
     m_bullet = std::make_unique<BulletWorld>(m_gravity);
+    m_bulletTouched = false;
 }
 
 // ---- building -------------------------------------------------------------------------------------------
@@ -237,6 +241,7 @@ void PhysicsWorld::SortBodies()
 
 void PhysicsWorld::Sync()
 {
+    m_bulletTouched = true;
     if (!m_buildPending && !m_attachmentsDirty) return;
     if (m_attachmentsDirty) ResolveAttachments();
 

@@ -104,6 +104,8 @@ private:
 
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     std::unique_ptr<BulletWorld> m_bullet;
+    /// Whether anything may have entered the Bullet world since it was made (it is renewed only then).
+    bool m_bulletTouched = false;
     std::vector<Rigidbody*> m_bodies;
     std::vector<Collider*> m_colliders;
     std::vector<Joint*> m_joints;
