@@ -21,11 +21,12 @@ bool PanelView::Draw(OptionsService& options, SystemInformation& info, glm::vec2
     m_window.reset();
     m_listOpen = false;
     const float margin = ImGui::GetFontSize() * 0.5f;
+    // Full width less the margins; as high as the page needs, up to MaxHeightFraction of the screen.
+    const float width = std::max(1.0f, displaySize.x - 2 * margin);
     ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, displaySize.x - 2 * margin), std::max(1.0f, displaySize.y * 0.6f)),
-                             ImGuiCond_Always);
-    const ImGuiWindowFlags flags =
-        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, std::max(1.0f, displaySize.y * MaxHeightFraction)));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
     bool keepOpen = true;
     if (ImGui::Begin(WindowTitle, nullptr, flags)) {
         ImGui::Text("Time scale %s", fmt::format("{}", Engine::Time::TimeScale()).c_str());

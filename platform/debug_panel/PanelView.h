@@ -27,6 +27,8 @@ public:
 
     /// Title of the panel's window.
     static constexpr const char* WindowTitle = "Debug Panel";
+    /// The window grows with its page up to this fraction of the screen's height.
+    static constexpr float MaxHeightFraction = 0.6f;
 
     /// Draws one frame of the panel over a screen of `displaySize` pixels; the options are written and
     /// the actions run as the tester picks them. False when the tester pressed the close button.

@@ -43,6 +43,7 @@ protected:
             s_window.reset();
         }
     }
+    static void TearDownTestSuite() { s_window.reset(); }
 
     void SetUp() override
     {
