@@ -13,9 +13,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/flow/UIManager.h"
+#include "game/swipe/Arrow.h"
+#include "game/swipe/ArrowController.h"
+#include "game/swipe/CircleBehaviour.h"
 #include "game/swipe/GasButton.h"
 #include "game/swipe/SwipeController.h"
 #include "game/swipe/TouchHandler.h"
+#include "game/swipe/Tutorial.h"
 #include "game/vehicles/AnimationController.h"
 #include "game/vehicles/AxleInfo.h"
 #include "game/vehicles/Bike.h"
@@ -47,6 +51,11 @@ void RegisterGameTypes()
     Engine::RegisterType<TouchHandler>("TouchHandler");
     Engine::RegisterType<GasButton>("GasButton");
     Engine::RegisterType<SwipeController>("SwipeController");
+    // Swipe challenge
+    Engine::RegisterType<Arrow>("Arrow");
+    Engine::RegisterType<ArrowController>("ArrowController");
+    Engine::RegisterType<CircleBehaviour>("CircleBehaviour");
+    Engine::RegisterType<Tutorial>("Tutorial");
     // Vehicles
     Engine::RegisterType<AnimationController>("AnimationController");
     Engine::RegisterType<Bike>("Bike");
