@@ -96,13 +96,21 @@ void PanelView::DrawOptions(OptionsService& options)
 
 void PanelView::DrawSystem(const SystemInformation& info)
 {
+    // Values are read when the tab comes into view (it wasn't drawn in the previous frame) or on request:
+    // some readers ask an SDK, which is too slow, or too chatty, to ask sixty times a second.
+    const std::int64_t frame = Engine::Time::FrameCount();
+    const bool refresh = ImGui::Button("Refresh");
+    Record("Refresh");
+    if (refresh || m_systemFrame < 0 || frame - m_systemFrame > 1) m_rows = info.Read();
+    m_systemFrame = frame;
+    ImGui::SameLine();
     const bool report = ImGui::Button("Log Report");
     Record("Log Report");
     if (report)
         for (const std::string& line : info.Report()) Engine::Log::Info("System info: " + line);
     std::string category;
     if (!ImGui::BeginTable("info", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) return;
-    for (const SystemInformation::Row& row : info.Read()) {
+    for (const SystemInformation::Row& row : m_rows) {
         if (row.category != category) {
             category = row.category;
             ImGui::TableNextRow();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,8 +16,9 @@ namespace Orvik::DebugPanel {
 
 /// Draws the panel with Dear ImGui inside an ImGui frame: a window across the top of the screen with
 /// the time-scale readout and a close button, an "Options" tab (each category's options: enumerations
-/// as drop-down lists of their members, actions as buttons) and a "System" tab (the entries with
-/// their values read now; a button writes the shareable report to the log).
+/// as drop-down lists of their members, actions as buttons) and a "System" tab (the entries, their
+/// values read each time the tab comes into view or its "Refresh" button is pressed, not every frame;
+/// "Log Report" writes the shareable report to the log).
 class PanelView {
 public:
     /// A rectangle in ImGui's pixels (y downward from the top-left corner).
@@ -35,7 +38,7 @@ public:
     bool Draw(OptionsService& options, SystemInformation& info, glm::vec2 displaySize);
 
     /// Where an item was drawn in the last frame: an option by its name, a member of an open list as
-    /// "<option>/<member>", the tabs "Options" and "System", the buttons "Close" and "Log Report".
+    /// "<option>/<member>", the tabs "Options" and "System", the buttons "Close", "Refresh" and "Log Report".
     std::optional<Rect> ItemRect(std::string_view label) const;
     /// The panel window in the last frame drawn.
     std::optional<Rect> WindowRect() const { return m_window; }
@@ -50,6 +53,9 @@ private:
     std::map<std::string, Rect, std::less<>> m_items;
     std::optional<Rect> m_window;
     bool m_listOpen = false;
+    std::vector<SystemInformation::Row> m_rows;
+    /// Engine frame in which the system tab was last drawn (-1: never).
+    std::int64_t m_systemFrame = -1;
 };
 
 }  // namespace Orvik::DebugPanel

@@ -1,5 +1,6 @@
 // The cheat options in the tester panel, drawn offscreen over the game's main scene.
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -71,15 +72,23 @@ TEST(CheatPanelScreenTest, ATesterPicksASkyMaterialOnThePanelOverTheGame)
         EXPECT_GT(Difference(open.ScreenPixel(x, onPanel), before.ScreenPixel(x, onPanel)), 0.05f);
         EXPECT_LT(Difference(open.ScreenPixel(x, belowPanel), before.ScreenPixel(x, belowPanel)), 0.02f);
 
+        // ORVIK_PANEL_SCREENSHOT_DIR=docs writes the pictures of the docs.
+        const char* folder = std::getenv("ORVIK_PANEL_SCREENSHOT_DIR");
+        const auto shoot = [&](const std::string& name) {
+            if (folder) {
+                EXPECT_TRUE(renderer.CaptureFrame().WritePng(std::string(folder) + "/" + name, error)) << error;
+            }
+        };
         tap("SkyMaterials");
         ASSERT_TRUE(overlay->View().ListOpen());
-        if (const char* path = std::getenv("ORVIK_PANEL_SCREENSHOT")) {
-            EXPECT_TRUE(renderer.CaptureFrame().WritePng(path, error)) << error;
-        }
+        shoot("debug_panel.png");
         game.Log().Clear();
         tap("SkyMaterials/WhitePink");
         EXPECT_EQ(game.Log().Texts(), (std::vector<std::string>{"[DevOpts] SkyBoxMaterials WhitePink value changed to + int 2"}));
         EXPECT_EQ(Engine::PlayerPrefs::GetInt("SkyBoxMaterials"), 2);
+        tap("System");
+        EXPECT_TRUE(overlay->View().ItemRect("Log Report").has_value());
+        shoot("debug_panel_system.png");
     }
     Panel::Reset();
 }

@@ -128,6 +128,30 @@ TEST_F(PanelOverlayTest, TheReportButtonLogsTheSystemPageWithoutPrivateEntries)
     EXPECT_EQ(world.Log().Texts(), (std::vector<std::string>{"System info: Analytics / AppsFlyer: 6.1"}));
 }
 
+TEST_F(PanelOverlayTest, SystemValuesAreReadWhenTheTabComesIntoViewNotEveryFrame)
+{
+    int reads = 0;
+    Panel::SystemInfo().Add(InfoEntry::Create("AppsFlyer", [&] {
+                                ++reads;
+                                return std::to_string(reads);
+                            }),
+                            "Analytics");
+    Open();
+    Tap("System");
+    world.Step(30);
+    EXPECT_EQ(reads, 1) << "read once while the tab stays in view";
+    Tap("Refresh");
+    EXPECT_EQ(reads, 2);
+    Tap("Options");
+    Tap("System");
+    EXPECT_EQ(reads, 3);
+    Panel::Hide();
+    world.Step(2);
+    Panel::Show();
+    world.Step(2);
+    EXPECT_EQ(reads, 4) << "reopened on the system tab";
+}
+
 TEST_F(PanelOverlayTest, PressesOnTheOpenPanelCanBeKeptFromTheGame)
 {
     world.Step();

@@ -1,6 +1,6 @@
 // The panel drawn over a rendered frame, offscreen.
 
-#include <cstdlib>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -99,11 +99,6 @@ TEST_F(PanelRenderTest, InitDrawsThePanelOverTheFrameOnlyWhileItIsOpen)
     const Engine::FrameImage open = Frame();
     EXPECT_FALSE(SameColor(open.ScreenPixel(insideX, insideY), Background)) << "the panel covers the top";
     EXPECT_TRUE(SameColor(open.ScreenPixel(insideX, belowY), Background)) << "the game shows below it";
-
-    if (const char* path = std::getenv("ORVIK_PANEL_SCREENSHOT")) {
-        std::string error;
-        EXPECT_TRUE(open.WritePng(path, error)) << error;
-    }
 
     Panel::Hide();
     EXPECT_TRUE(SameColor(Frame().ScreenPixel(insideX, insideY), Background));
