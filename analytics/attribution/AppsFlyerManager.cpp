@@ -1,5 +1,9 @@
 #include "analytics/attribution/AppsFlyerManager.h"
 
+#ifdef DEV_MARKETING
+#include "platform/debug_panel/Panel.h"
+#endif
+
 #include "engine/log/Log.h"
 #include "platform/sdk/AppsFlyerSdk.h"
 
@@ -22,9 +26,9 @@ void AppsFlyerManager::Start()
 #ifdef DEV_MARKETING
 void AppsFlyerManager::InitDebugVersion()
 {
-    // The tester panel's system-information page is not part of this build yet; its entry goes here,
-    // reading Orvik::Sdk::AppsFlyerSdk::GetSdkVersion() each time the page is shown.
-    Engine::Log::Info("AppsFlyerManager: the tester panel entry Analytics/AppsFlyer is not available yet");
+    Orvik::DebugPanel::Panel::SystemInfo().Add(
+        Orvik::DebugPanel::InfoEntry::Create("AppsFlyer", [] { return Orvik::Sdk::AppsFlyerSdk::GetSdkVersion(); }),
+        "Analytics");
 }
 #endif
 

@@ -1,5 +1,9 @@
 #include "analytics/social/FacebookManager.h"
 
+#ifdef DEV_MARKETING
+#include "platform/debug_panel/Panel.h"
+#endif
+
 #include "engine/core/Handle.h"
 #include "engine/log/Log.h"
 #include "platform/sdk/FacebookSdk.h"
@@ -50,9 +54,9 @@ void FacebookManager::OnHideGame(bool isGameShown) { m_isGameShown.SetValue(isGa
 #ifdef DEV_MARKETING
 void FacebookManager::InitDebugVersion()
 {
-    // The tester panel's system-information page is not part of this build yet; its entry goes here,
-    // reading Orvik::Sdk::FacebookSdk::BuildVersion() each time the page is shown.
-    Engine::Log::Info("FacebookManager: the tester panel entry Analytics/Facebook is not available yet");
+    Orvik::DebugPanel::Panel::SystemInfo().Add(
+        Orvik::DebugPanel::InfoEntry::Create("Facebook", [] { return Orvik::Sdk::FacebookSdk::BuildVersion(); }),
+        "Analytics");
 }
 #endif
 

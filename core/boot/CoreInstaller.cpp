@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ads/IAds.h"
+#include "core/ads/OrvikAdsSimulationOptions.h"
 #include "core/ads/OrvikAdsSimulationConfig.h"
 #include "core/ads/OrvikAdsSimulator.h"
 #include "core/analytics/IAnalytics.h"
@@ -18,6 +19,7 @@
 #include "core/storage/IStorage.h"
 #include "core/storage/Storage.h"
 #include "core/utils/OrderExtension.h"
+#include "platform/debug_panel/Panel.h"
 #include "core/waiting/IWaitersController.h"
 #include "core/waiting/WaitersController.h"
 #include "engine/log/Log.h"
@@ -68,7 +70,12 @@ void CoreInstaller::InstallBindings(Orvik::DI::Container& container)
     container.BindFactory<MacroCommandsFactory>().FromFactory<CustomMacroCommandsFactory>();
     container.BindFactory<SequenceCommand::Factory>();
     container.BindFactory<ParallelCommand::Factory>();
-    container.BindInstance(std::make_shared<OrvikAdsSimulationConfig>());
+    auto adsSimulation = std::make_shared<OrvikAdsSimulationConfig>();
+    container.BindInstance(adsSimulation);
+#ifdef DEV_MARKETING
+    // Testers pick the simulated reward outcome in the panel.
+    Orvik::DebugPanel::Panel::Options().AddContainer(std::make_shared<OrvikAdsSimulationOptions>(adsSimulation));
+#endif
     container.Bind<Orvik::Storage::IStorage>().To<Orvik::Storage::Storage>().AsSingle();
     container.BindFactory<ActionCommand::Factory>();
     container.Bind<Orvik::Core::Ads::IAds>().To<OrvikAdsSimulator>().AsCached();
@@ -78,8 +85,7 @@ void CoreInstaller::InstallBindings(Orvik::DI::Container& container)
 
 void CoreInstaller::InitDebug()
 {
-    // The tester options panel is not part of this build yet; this is where the core starts it.
-    Engine::Log::Info("CoreInstaller: the tester options panel is not available yet");
+    Orvik::DebugPanel::Panel::Init();
 }
 
 }  // namespace Modules::Core

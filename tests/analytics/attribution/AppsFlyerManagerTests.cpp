@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/debug_panel/Panel.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +33,10 @@ protected:
         config->Key = Orvik::Core::Ads::CrossPlatformKey("android-dev-key-0001", "ios-dev-key-0002");
         config->AppId = AppsFlyerConfig::ApplicationId("com.orvik.stunt", "id1234567");
     }
-    /// The log without the tester panel's line of DEV_MARKETING builds.
+    /// The log lines, in order.
     Strings LogLines()
     {
         Strings lines = world.Log().Texts();
-        std::erase(lines, "AppsFlyerManager: the tester panel entry Analytics/AppsFlyer is not available yet");
         return lines;
     }
 
@@ -166,15 +167,20 @@ TEST_F(AppsFlyerManagerTest, ShippedInstallerBindsAManagerCopiedFromItsTemplateW
 
 TEST_F(AppsFlyerManagerTest, TesterPanelEntryExistsOnlyInDevMarketingBuilds)
 {
+    Orvik::DebugPanel::Panel::Reset();
     Place(config);
     world.Step(2);
-    const int entries = world.Log().Count("AppsFlyerManager: the tester panel entry Analytics/AppsFlyer is not available yet");
+    EXPECT_EQ(sdk->Calls(), (Strings{"initSDK", "startSDK"}));  // the entry reads the version only when shown
+    int entries = 0;
+    for (const auto& row : Orvik::DebugPanel::Panel::SystemInfo().Read())
+        entries += row.category == "Analytics" && row.title == "AppsFlyer";
 #ifdef DEV_MARKETING
     EXPECT_EQ(entries, 1);
+    EXPECT_EQ(sdk->Calls(), (Strings{"initSDK", "startSDK", "getSdkVersion"}));
 #else
     EXPECT_EQ(entries, 0);
 #endif
-    EXPECT_EQ(sdk->Calls(), (Strings{"initSDK", "startSDK"}));
+    Orvik::DebugPanel::Panel::Reset();
 }
 
 }  // namespace AttributionTest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/debug_panel/Panel.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,13 +29,10 @@ protected:
         Orvik::Analytics::Social::RegisterSocialTypes();
         Orvik::Sdk::FacebookSdk::SetBackend(sdk);
     }
-    /// The log without the tester panel's line of DEV_MARKETING builds.
+    /// The log lines, in order.
     std::vector<Engine::MemoryLogSink::Line> LogLines()
     {
         std::vector<Engine::MemoryLogSink::Line> lines = world.Log().Lines();
-        std::erase_if(lines, [](const Engine::MemoryLogSink::Line& line) {
-            return line.text == "FacebookManager: the tester panel entry Analytics/Facebook is not available yet";
-        });
         return lines;
     }
 
@@ -140,14 +139,18 @@ TEST_F(FacebookManagerTest, ShippedInstallerBindsAManagerCopiedFromItsTemplate)
 
 TEST_F(FacebookManagerTest, TesterPanelEntryExistsOnlyInDevMarketingBuilds)
 {
+    Orvik::DebugPanel::Panel::Reset();
     Place();
     world.Step(2);
-    const int entries = world.Log().Count("FacebookManager: the tester panel entry Analytics/Facebook is not available yet");
+    int entries = 0;
+    for (const auto& row : Orvik::DebugPanel::Panel::SystemInfo().Read())
+        entries += row.category == "Analytics" && row.title == "Facebook";
 #ifdef DEV_MARKETING
     EXPECT_EQ(entries, 1);
 #else
     EXPECT_EQ(entries, 0);
 #endif
+    Orvik::DebugPanel::Panel::Reset();
 }
 
 }  // namespace SocialTest

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/ads/OrvikAdsSimulationOptions.h"
+#include "platform/debug_panel/Panel.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -204,15 +207,18 @@ TEST_F(CoreInstallerTest, InstallBindingsBindsTheTenCoreServicesWithTheirLifetim
 
 TEST_F(CoreInstallerTest, TesterPanelIsStartedOnlyInDevMarketingBuilds)
 {
+    Orvik::DebugPanel::Panel::Reset();
     Container container;
     CoreInstaller().InstallBindings(container);
-    const int panelLines = world.Log().Count("CoreInstaller: the tester options panel is not available yet");
 #ifdef DEV_MARKETING
-    EXPECT_EQ(panelLines, 1);
+    EXPECT_TRUE(Orvik::DebugPanel::Panel::IsInitialized());
+    EXPECT_NE(Orvik::DebugPanel::Panel::Options().FindContainer<OrvikAdsSimulationOptions>(), nullptr);
 #else
-    EXPECT_EQ(panelLines, 0);
-    EXPECT_TRUE(world.Log().Lines().empty());
+    EXPECT_FALSE(Orvik::DebugPanel::Panel::IsInitialized());
+    EXPECT_EQ(Orvik::DebugPanel::Panel::Options().ContainerCount(), 0u);
 #endif
+    EXPECT_TRUE(world.Log().Lines().empty());
+    Orvik::DebugPanel::Panel::Reset();
 }
 
 }  // namespace BootTest
