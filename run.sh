@@ -9,12 +9,15 @@ BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$BUILD_DIR" --target orvik_game -- --quiet | { grep -v "^ninja: no work to do\.$" || true; }
-GAME=("$BUILD_DIR/app/orvik_game" --content "$PWD/content")
+has() { local flag="$1"; shift; for a in "$@"; do [ "$a" = "$flag" ] || [ "${a%%=*}" = "$flag" ] && return 0; done; return 1; }
+# Headless runs use the executable without the window module: it loads no SDL, GL or audio library.
+TARGET=orvik_game
+has --headless "$@" && TARGET=orvik_headless
+cmake --build "$BUILD_DIR" --target "$TARGET" -- --quiet | { grep -v "^ninja: no work to do\.$" || true; }
+GAME=("$BUILD_DIR/app/$TARGET" --content "$PWD/content")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "${GAME[@]}" "$@"
 fi
-has() { local flag="$1"; shift; for a in "$@"; do [ "$a" = "$flag" ] || [ "${a%%=*}" = "$flag" ] && return 0; done; return 1; }
 if has --headless "$@" || has --offscreen "$@"; then
   exec "${GAME[@]}" "$@"
 fi

@@ -2,19 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
-#include "app/FpsCounter.h"
-#include "app/FramePacer.h"
-#include "app/WindowEvents.h"
+#include "app/Frontend.h"
 #include "engine/app/Application.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -30,38 +23,6 @@
 namespace App {
 namespace {
 
-/// Ten seconds of game at 60 frames per second.
-constexpr int DefaultHeadlessFrames = 600;
-
-std::string FpsText(double fps)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.0f FPS", fps);
-    return text;
-}
-
-std::string NumberedShot(const std::string& folder, long long frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof(name), "frame-%05lld.png", frame);
-    return folder + "/" + name;
-}
-
-std::string TimestampedShot(const std::string& folder)
-{
-    const std::time_t now = std::time(nullptr);
-    char name[64];
-    std::strftime(name, sizeof(name), "orvik-%Y%m%d-%H%M%S.png", std::localtime(&now));
-    return folder + "/" + name;
-}
-
-void WriteShot(const Engine::Renderer& renderer, const std::string& path)
-{
-    std::string error;
-    if (renderer.CaptureFrame().WritePng(path, error)) Engine::Log::Info("Screenshot written to " + path);
-    else Engine::Log::Error("Screenshot not written: " + error);
-}
-
 int RunHeadless(Engine::World& world, const Options& options)
 {
     // A fixed delta keeps headless runs repeatable.
@@ -70,81 +31,6 @@ int RunHeadless(Engine::World& world, const Options& options)
                       " objects; running " + std::to_string(frames) + " headless frames");
     for (int frame = 0; frame < frames; ++frame) world.Step(options.frameDelta);
     Engine::Log::Info("Stopped after " + std::to_string(frames) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
-                      " s of game time)");
-    return 0;
-}
-
-/// The window (or offscreen) loop: input, a frame, screenshots, the swap and the pacing, until the
-/// window closes or the frame count is reached. A window that loses focus pauses the game.
-int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options)
-{
-    const bool offscreen = window.IsOffscreen();
-    const int frames = options.frames >= 0 ? options.frames : (offscreen ? DefaultHeadlessFrames : -1);
-    WindowEvents events;
-    FramePacer pacer;
-    FpsCounter fps;
-    bool showFps = options.showFps;
-    auto last = FramePacer::Clock::now();
-    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
-                      (offscreen ? "rendering " + std::to_string(frames) + " offscreen frames" : "window open"));
-
-    long long frame = 0;
-    bool paused = false;
-    Engine::FrameImage lastFrame;
-    while (frames < 0 || frame < frames) {
-        window.PollEvents(events);
-        if (events.QuitRequested()) break;
-        if (events.TakeFullscreenToggle()) window.SetFullscreen(!window.IsFullscreen());
-        if (events.TakeFpsToggle()) showFps = !showFps;
-        if (!offscreen && !events.Focused()) {
-            if (!paused) Engine::Log::Info("Paused: the window lost focus");
-            paused = true;
-            window.WaitForEvent(100);
-            continue;
-        }
-        if (paused) {
-            Engine::Log::Info("Resumed");
-            paused = false;
-            pacer.Restart();
-            last = FramePacer::Clock::now();
-        }
-
-        const auto now = FramePacer::Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (fps.Frame(seconds) && !offscreen) window.SetTitle("Orvik - " + FpsText(fps.Fps()));
-        renderer.Overlay().Clear();
-        if (showFps) {
-            const glm::ivec2 size = window.DrawableSize();
-            Engine::ScreenDrawList::Text readout;
-            readout.text = FpsText(fps.Fps());
-            readout.pixelSize = std::max(12, size.y / 48);
-            readout.color = Engine::Color(1, 1, 0.4f, 1);
-            readout.min = {8, 0};
-            readout.max = {static_cast<float>(size.x), static_cast<float>(size.y) - 6};
-            renderer.Overlay().AddText(readout);
-        }
-
-        world.Step(offscreen ? options.frameDelta : static_cast<float>(seconds));
-        ++frame;
-
-        if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
-            WriteShot(renderer, NumberedShot(options.screenshotDir, frame));
-        if (events.TakeScreenshotRequest()) WriteShot(renderer, TimestampedShot(options.screenshotDir));
-        if (!options.screenshot.empty() && frames >= 0 && frame == frames) WriteShot(renderer, options.screenshot);
-        // When the run may end by closing (a window, or no frame count) the last frame is known only
-        // after its swap: keep a copy of each frame while it is still in the back buffer.
-        if (!options.screenshot.empty() && (frames < 0 || !offscreen)) lastFrame = renderer.CaptureFrame();
-
-        window.SwapBuffers();
-        if (!offscreen && !window.VsyncActive()) pacer.Wait();
-    }
-    if (!options.screenshot.empty() && (frames < 0 || frame < frames)) {
-        std::string error;
-        if (lastFrame.WritePng(options.screenshot, error)) Engine::Log::Info("Screenshot written to " + options.screenshot);
-        else Engine::Log::Error("Screenshot not written: " + error);
-    }
-    Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
                       " s of game time)");
     return 0;
 }
@@ -186,6 +72,13 @@ int ParseOptions(int argc, char** argv, Options& options)
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (!HasRendering()) {
+        if (options.offscreen) {
+            std::fprintf(stderr, "This executable renders nothing: use orvik_game for --offscreen\n");
+            return 2;
+        }
+        options.headless = true;
+    }
     if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
         return 2;
@@ -216,23 +109,16 @@ int Run(const Options& options)
 
     int exitCode = 0;
     {
-        // The window outlives the world: the renderer frees its GL objects while the context is current.
-        Engine::Window window;
+        // The frontend (window or offscreen surface) outlives the world: the renderer frees its GL
+        // objects while the context is current.
+        std::unique_ptr<Frontend> frontend;
         if (!options.headless) {
-            Engine::WindowSettings settings;
-            settings.width = options.width;
-            settings.height = options.height;
-            settings.offscreen = options.offscreen;
-            settings.fullscreen = options.fullscreen;
-            settings.vsync = options.vsync;
             std::string error;
-            if (!window.Open(settings, error)) {
+            frontend = OpenFrontend(options, error);
+            if (!frontend) {
                 Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
                                    error + (options.offscreen ? "" : " (try --offscreen or --headless)"));
                 exitCode = 1;
-            } else {
-                Engine::Log::Info(std::string(options.offscreen ? "Offscreen " : "Window ") + std::to_string(window.DrawableSize().x) +
-                                  " x " + std::to_string(window.DrawableSize().y) + " on " + window.DriverDescription());
             }
         }
         if (exitCode == 0) {
@@ -241,15 +127,14 @@ int Run(const Options& options)
             // The game and the framework meet here: the game's systems, the renderer after them, the
             // tester panel over the renderer, then the framework's boot before the first scene load.
             Game::AddGameSystems(world);
-            Engine::Renderer* renderer = nullptr;
-            if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
+            if (frontend) frontend->Attach(world);
             Orvik::DebugPanel::Panel::Init();
             Modules::Core::CoreBoot::Start(world);
             if (!world.LoadSceneNow(options.scene)) {
                 exitCode = 1;
             } else {
                 Game::CheatPanel::AutoInit();
-                exitCode = renderer ? RunRendered(world, window, *renderer, options) : RunHeadless(world, options);
+                exitCode = frontend ? frontend->Run(world, options) : RunHeadless(world, options);
             }
         }
     }
