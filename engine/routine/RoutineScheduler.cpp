@@ -38,7 +38,7 @@ RoutineScheduler::~RoutineScheduler()
     StopEverything();
 }
 
-RoutineScheduler& RoutineScheduler::Main()
+RoutineScheduler& RoutineScheduler::Detached()
 {
     static RoutineScheduler scheduler;
     return scheduler;
