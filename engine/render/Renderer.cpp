@@ -143,6 +143,8 @@ void Renderer::OnRender(World& world)
     glDisable(GL_STENCIL_TEST);
     glBlendEquation(GL_FUNC_ADD);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(~0u);
+    glClearStencil(0);
 
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
@@ -156,7 +158,7 @@ void Renderer::OnRender(World& world)
     if (cameras.empty()) {
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     Light* light = nullptr;
@@ -196,7 +198,8 @@ void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer
     glViewport(0, 0, size.x, size.y);
     const CameraClearFlags flags = camera.ClearFlags();
     if (flags != CameraClearFlags::Nothing) {
-        GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+        // Depth and stencil share one buffer: clearing both at once is a plain fill, depth alone a masked one.
+        GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         if (flags != CameraClearFlags::Depth) {
             const Color bg = camera.BackgroundColor();
             glClearColor(bg.r, bg.g, bg.b, bg.a);
