@@ -205,6 +205,11 @@ int ParseOptions(int argc, char** argv, Options& options)
         std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
         return 2;
     }
+    // The validator loads and rides the levels itself, headless.
+    if (options.play.validate) {
+        options.headless = true;
+        options.offscreen = false;
+    }
     if (!options.play.replay.empty() && !options.play.bot.empty()) {
         std::fprintf(stderr, "--replay and --bot both drive the game: use one\n");
         return 2;
@@ -269,7 +274,9 @@ int Run(const Options& options)
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
             Orvik::DebugPanel::Panel::Init();
             Modules::Core::CoreBoot::Start(world);
-            if (!world.LoadSceneNow(options.scene)) {
+            if (options.play.validate) {
+                exitCode = RunValidation(world, options.scene);
+            } else if (!world.LoadSceneNow(options.scene)) {
                 exitCode = 1;
             } else {
                 Game::CheatPanel::AutoInit();

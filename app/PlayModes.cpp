@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/play/Bot.h"
+#include "game/play/LevelValidator.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ReplayPlayer.h"
 #include "game/play/ReplayRecorder.h"
@@ -193,6 +194,23 @@ int PlayModes::Finish()
         code = 4;
     }
     return code;
+}
+
+int RunValidation(Engine::World& world, const std::string& scene)
+{
+    LevelValidator validator(world, scene);
+    std::vector<LevelReport> reports;
+    std::string error;
+    if (!validator.Run(reports, error)) {
+        Engine::Log::Error("Can't validate the levels: " + error);
+        return 5;
+    }
+    const std::vector<std::string> problems = LevelValidator::ProblemLines(reports);
+    for (const std::string& line : problems) Engine::Log::Error(line);
+    for (const std::string& row : LevelValidator::Table(reports)) Engine::Log::Info(row);
+    Engine::Log::Info(problems.empty() ? "Every level of " + scene + " passed"
+                                       : std::to_string(problems.size()) + " problems in the levels of " + scene);
+    return problems.empty() ? 0 : 5;
 }
 
 }  // namespace App

@@ -71,4 +71,8 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+/// Checks every level of the scene and rides each with the bot (the level validator), logging one line
+/// per problem and a table; 0 when every level passes, 5 otherwise.
+int RunValidation(Engine::World& world, const std::string& scene);
+
 }  // namespace App
