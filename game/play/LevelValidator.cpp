@@ -20,6 +20,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/play/PlaySession.h"
@@ -194,6 +196,10 @@ void CheckAssets(Engine::World& world, const std::vector<std::string>& loadError
                 problems.push_back(Quoted(renderer->GetGameObject()) + ": material " + std::to_string(i) + " has no shader");
         }
     }
+    // Screen images read their texture when first drawn; a headless load never does, so read it here.
+    for (Engine::UI::Image* image : world.FindObjectsOfType<Engine::UI::Image>(true))
+        if (!image->Texture().empty() && !Engine::Texture2D::Load(image->Texture()))
+            problems.push_back(Quoted(image->GetGameObject()) + ": the texture \"" + image->Texture() + "\" can't be loaded");
 }
 
 /// What a correct ride showed about the stunt.
