@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/play/Bot.h"
+#include "game/play/Ghost.h"
 #include "game/play/LevelValidator.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ReplayPlayer.h"
@@ -54,6 +55,8 @@ struct PlayModes::State {
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<Bot> bot;
     std::unique_ptr<ReplayRecorder> recorder;
+    std::unique_ptr<GhostRecorder> ghostRecorder;
+    std::unique_ptr<GhostShow> ghostShow;
     bool correctRideFailed = false;
     std::map<std::string, int> storeAtStart;
     std::int32_t seed = 0;
@@ -115,7 +118,7 @@ bool PlayModes::Prepare(int& screenWidth, int& screenHeight)
     return true;
 }
 
-void PlayModes::Started(Engine::World&)
+void PlayModes::Started(Engine::World& world)
 {
     State& s = *m_state;
     // Recorded when asked, and always in a window so that F5 can save the ride just played. The
@@ -124,6 +127,15 @@ void PlayModes::Started(Engine::World&)
         ReplayHeader header = s.player ? s.player->Recording().header
                                        : MakeHeader(s.scene, s.storeAtStart, Engine::Screen::Width(), Engine::Screen::Height(), s.seed);
         s.recorder = std::make_unique<ReplayRecorder>(std::move(header));
+    }
+    // Ghosts belong to the player's own rides: a replay or the bot neither shows the player's ghosts
+    // (the same file must give the same pictures everywhere) nor keeps new ones.
+    if (TakesLiveInput()) {
+        s.ghostRecorder = std::make_unique<GhostRecorder>();
+        if (!s.options.noGhost) {
+            s.ghostShow = std::make_unique<GhostShow>();
+            s.ghostShow->AfterFrame(world);
+        }
     }
 }
 
@@ -152,6 +164,8 @@ void PlayModes::AfterFrame(Engine::World& world)
     if (s.player) s.player->EndFrame();
     if (s.bot) s.bot->AfterFrame(world);
     if (s.recorder) s.recorder->EndFrame();
+    if (s.ghostRecorder) s.ghostRecorder->AfterFrame();
+    if (s.ghostShow) s.ghostShow->AfterFrame(world);
 }
 
 void PlayModes::FocusChanged(bool focused)

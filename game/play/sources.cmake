@@ -1,5 +1,6 @@
 list(APPEND PLAY_SOURCES
   Bot.cpp
+  Ghost.cpp
   LevelValidator.cpp
   PlaySession.cpp
   Replay.cpp
