@@ -1,7 +1,11 @@
 // Ghost rides: a completed ride kept as the level's ghost when it is the best, ridden again by a
 // translucent copy of the vehicle that follows the recorded poses and touches nothing.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +13,10 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/FrameImage.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
@@ -57,10 +64,11 @@ struct GhostedRide {
     std::optional<GhostRide> ghost;
 };
 
-GhostedRide RideWithGhost(BotMode mode = BotMode::Correct)
+GhostedRide RideWithGhost(BotMode mode = BotMode::Correct, int width = 1080, int height = 1920)
 {
     GhostedRide out;
     GameWorld game;
+    Engine::Screen::SetSize(width, height);
     const std::map<std::string, int> store = LaterRunOn(LastLevel());
     UseMemoryStore(store);
     Engine::Random::InitState(0);
@@ -240,6 +248,68 @@ TEST(GhostTest, TheStoredGhostShowsOnItsLevelUnlessTurnedOffOrOutOfDate)
     EXPECT_EQ(shownOnLoad(LaterRunOn(LastLevel())), 0);
     std::ofstream(GhostPath(ride.ghost->levelTemplate), std::ios::trunc) << WriteGhost(*ride.ghost).substr(0, 200);
     EXPECT_FALSE(LoadGhost(ride.ghost->levelTemplate));
+}
+
+/// The frame `frame` of `replay` drawn offscreen, with `ghost` (when given) riding along.
+Engine::FrameImage DrawFrame(Engine::Window& window, const Replay& replay, std::size_t frame, const GhostRide* ghost)
+{
+    GameWorld game;
+    window.SyncScreen();
+    Engine::Renderer& renderer = game.GetWorld().AddSystem(std::make_unique<Engine::Renderer>(window));
+    ReplayPlayer player(replay);
+    std::string error;
+    if (!player.Prepare(error) || !game.LoadScene("Main")) return {};
+    if (ghost) GhostRider::Spawn(game.GetWorld(), *ghost);
+    while (player.FramesPlayed() < frame) {
+        game.GetWorld().Step(player.BeginFrame());
+        player.EndFrame();
+    }
+    return renderer.CaptureFrame();
+}
+
+TEST(GhostTest, TheGhostIsDrawnSeeThroughBesideTheRider)
+{
+    constexpr int Width = 180;
+    constexpr int Height = 320;
+    Engine::Window window;
+    Engine::WindowSettings settings;
+    settings.offscreen = true;
+    settings.width = Width;
+    settings.height = Height;
+    std::string error;
+    if (!window.Open(settings, error)) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
+    const GhostedRide ride = RideWithGhost(BotMode::Correct, Width, Height);
+    ASSERT_TRUE(ride.ghost);
+    // A ghost a quarter second behind the rider on the run-up: between the rider and the camera.
+    GhostRide ahead = *ride.ghost;
+    for (GhostSample& sample : ahead.samples) sample.time += 0.25f;
+    const std::size_t frame = ride.replay.frames.size() / 8;
+    const Engine::FrameImage without = DrawFrame(window, ride.replay, frame, nullptr);
+    const Engine::FrameImage with = DrawFrame(window, ride.replay, frame, &ahead);
+    ASSERT_FALSE(without.Empty());
+    ASSERT_EQ(with.Width(), without.Width());
+    if (const char* dir = std::getenv("ORVIK_GHOST_SCREENSHOT_DIR")) {
+        with.WritePng(std::string(dir) + "/ghost.png", error);
+        without.WritePng(std::string(dir) + "/no-ghost.png", error);
+    }
+    int changed = 0;
+    float strongest = 0.0f;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Engine::Color a = with.Pixel(x, y);
+            const Engine::Color b = without.Pixel(x, y);
+            const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 0.02f) ++changed;
+            strongest = std::max(strongest, d);
+        }
+    }
+    // Something the size of a vehicle appeared, and nothing it covers is hidden: where two of its
+    // see-through parts overlap a channel moves by at most 1 - (1 - alpha)^2 of its range (an opaque
+    // ghost would replace the shaded rider outright).
+    EXPECT_GT(changed, 100);
+    const float twoLayers = 1.0f - (1.0f - GhostRider::Alpha) * (1.0f - GhostRider::Alpha);
+    EXPECT_LE(strongest, twoLayers + 0.02f);
+    EXPECT_GT(strongest, 0.1f);
 }
 
 TEST(GhostTest, GhostFilesReadBackToTheBitAndPosesBetweenSamplesAreInterpolated)
