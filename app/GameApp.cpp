@@ -9,6 +9,7 @@
 
 #include "app/FpsCounter.h"
 #include "app/FramePacer.h"
+#include "app/WebLoop.h"
 #include "app/WindowEvents.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
@@ -75,78 +76,150 @@ int RunHeadless(Engine::World& world, const Options& options)
 }
 
 /// The window (or offscreen) loop: input, a frame, screenshots, the swap and the pacing, until the
-/// window closes or the frame count is reached. A window that loses focus pauses the game.
-int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options)
-{
-    const bool offscreen = window.IsOffscreen();
-    const int frames = options.frames >= 0 ? options.frames : (offscreen ? DefaultHeadlessFrames : -1);
-    WindowEvents events;
-    FramePacer pacer;
-    FpsCounter fps;
-    bool showFps = options.showFps;
-    auto last = FramePacer::Clock::now();
-    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
-                      (offscreen ? "rendering " + std::to_string(frames) + " offscreen frames" : "window open"));
+/// window closes or the frame count is reached. A window that loses focus pauses the game. One call of
+/// Step() is one frame, so the loop runs as a plain loop here and on the browser's frame callback there.
+class RenderedLoop {
+public:
+    RenderedLoop(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options)
+        : m_world(world), m_window(window), m_renderer(renderer), m_options(options), m_offscreen(window.IsOffscreen()),
+          m_frames(options.frames >= 0 ? options.frames : (m_offscreen ? DefaultHeadlessFrames : -1)), m_showFps(options.showFps)
+    {
+        Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
+                          (m_offscreen ? "rendering " + std::to_string(m_frames) + " offscreen frames" : "window open"));
+    }
 
-    long long frame = 0;
-    bool paused = false;
-    Engine::FrameImage lastFrame;
-    while (frames < 0 || frame < frames) {
-        window.PollEvents(events);
-        if (events.QuitRequested()) break;
-        if (events.TakeFullscreenToggle()) window.SetFullscreen(!window.IsFullscreen());
-        if (events.TakeFpsToggle()) showFps = !showFps;
-        if (!offscreen && !events.Focused()) {
-            if (!paused) Engine::Log::Info("Paused: the window lost focus");
-            paused = true;
-            window.WaitForEvent(100);
-            continue;
+    /// Runs one frame; false once the loop has ended (then call Finish()).
+    bool Step()
+    {
+        if (m_frames >= 0 && m_frame >= m_frames) return false;
+        m_window.PollEvents(m_events);
+        if (m_events.QuitRequested()) return false;
+        if (m_events.TakeFullscreenToggle()) m_window.SetFullscreen(!m_window.IsFullscreen());
+        if (m_events.TakeFpsToggle()) m_showFps = !m_showFps;
+        if (!m_offscreen && !m_events.Focused()) {
+            if (!m_paused) Engine::Log::Info("Paused: the window lost focus");
+            m_paused = true;
+            m_window.WaitForEvent(100);
+            return true;
         }
-        if (paused) {
+        if (m_paused) {
             Engine::Log::Info("Resumed");
-            paused = false;
-            pacer.Restart();
-            last = FramePacer::Clock::now();
+            m_paused = false;
+            m_pacer.Restart();
+            m_last = FramePacer::Clock::now();
         }
 
         const auto now = FramePacer::Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (fps.Frame(seconds) && !offscreen) window.SetTitle("Orvik - " + FpsText(fps.Fps()));
-        renderer.Overlay().Clear();
-        if (showFps) {
-            const glm::ivec2 size = window.DrawableSize();
+        const double seconds = std::chrono::duration<double>(now - m_last).count();
+        m_last = now;
+        if (m_fps.Frame(seconds) && !m_offscreen) m_window.SetTitle("Orvik - " + FpsText(m_fps.Fps()));
+        m_renderer.Overlay().Clear();
+        if (m_showFps) {
+            const glm::ivec2 size = m_window.DrawableSize();
             Engine::ScreenDrawList::Text readout;
-            readout.text = FpsText(fps.Fps());
+            readout.text = FpsText(m_fps.Fps());
             readout.pixelSize = std::max(12, size.y / 48);
             readout.color = Engine::Color(1, 1, 0.4f, 1);
             readout.min = {8, 0};
             readout.max = {static_cast<float>(size.x), static_cast<float>(size.y) - 6};
-            renderer.Overlay().AddText(readout);
+            m_renderer.Overlay().AddText(readout);
         }
 
-        world.Step(offscreen ? options.frameDelta : static_cast<float>(seconds));
-        ++frame;
+        m_world.Step(m_offscreen ? m_options.frameDelta : static_cast<float>(seconds));
+        ++m_frame;
 
-        if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
-            WriteShot(renderer, NumberedShot(options.screenshotDir, frame));
-        if (events.TakeScreenshotRequest()) WriteShot(renderer, TimestampedShot(options.screenshotDir));
-        if (!options.screenshot.empty() && frames >= 0 && frame == frames) WriteShot(renderer, options.screenshot);
+        if (m_options.screenshotEvery > 0 && m_frame % m_options.screenshotEvery == 0)
+            WriteShot(m_renderer, NumberedShot(m_options.screenshotDir, m_frame));
+        if (m_events.TakeScreenshotRequest()) WriteShot(m_renderer, TimestampedShot(m_options.screenshotDir));
+        if (!m_options.screenshot.empty() && m_frames >= 0 && m_frame == m_frames) WriteShot(m_renderer, m_options.screenshot);
         // When the run may end by closing (a window, or no frame count) the last frame is known only
         // after its swap: keep a copy of each frame while it is still in the back buffer.
-        if (!options.screenshot.empty() && (frames < 0 || !offscreen)) lastFrame = renderer.CaptureFrame();
+        if (!m_options.screenshot.empty() && (m_frames < 0 || !m_offscreen)) m_lastFrame = m_renderer.CaptureFrame();
 
-        window.SwapBuffers();
-        if (!offscreen && !window.VsyncActive()) pacer.Wait();
+        m_window.SwapBuffers();
+        if (!m_offscreen && !m_window.VsyncActive()) m_pacer.Wait();
+        return true;
     }
-    if (!options.screenshot.empty() && (frames < 0 || frame < frames)) {
-        std::string error;
-        if (lastFrame.WritePng(options.screenshot, error)) Engine::Log::Info("Screenshot written to " + options.screenshot);
-        else Engine::Log::Error("Screenshot not written: " + error);
+
+    /// Writes the screenshot of a run that ended by closing and logs the end.
+    void Finish()
+    {
+        if (!m_options.screenshot.empty() && (m_frames < 0 || m_frame < m_frames)) {
+            std::string error;
+            if (m_lastFrame.WritePng(m_options.screenshot, error)) Engine::Log::Info("Screenshot written to " + m_options.screenshot);
+            else Engine::Log::Error("Screenshot not written: " + error);
+        }
+        Engine::Log::Info("Stopped after " + std::to_string(m_frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
+                          " s of game time)");
     }
-    Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
-                      " s of game time)");
-    return 0;
+
+private:
+    Engine::World& m_world;
+    Engine::Window& m_window;
+    Engine::Renderer& m_renderer;
+    const Options& m_options;
+    const bool m_offscreen;
+    const int m_frames;
+    WindowEvents m_events;
+    FramePacer m_pacer;
+    FpsCounter m_fps;
+    bool m_showFps;
+    FramePacer::Clock::time_point m_last = FramePacer::Clock::now();
+    long long m_frame = 0;
+    bool m_paused = false;
+    Engine::FrameImage m_lastFrame;
+};
+
+/// What a run holds from the window's opening to the end: the window outlives the world, so the
+/// renderer frees its GL objects while the context is current.
+struct Session {
+    explicit Session(const Options& options) : options(options) {}
+
+    /// Opens the window (unless headless), boots the framework and loads the first scene; returns the
+    /// exit code when that fails, -1 when the run can go on.
+    int Start()
+    {
+        if (!options.headless) {
+            Engine::WindowSettings settings;
+            settings.width = options.width;
+            settings.height = options.height;
+            settings.offscreen = options.offscreen;
+            settings.fullscreen = options.fullscreen;
+            settings.vsync = options.vsync;
+            std::string error;
+            if (!window.Open(settings, error)) {
+                Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
+                                   error + (options.offscreen ? "" : " (try --offscreen or --headless)"));
+                return 1;
+            }
+            Engine::Log::Info(std::string(options.offscreen ? "Offscreen " : "Window ") + std::to_string(window.DrawableSize().x) +
+                              " x " + std::to_string(window.DrawableSize().y) + " on " + window.DriverDescription());
+        }
+        world = std::make_unique<Engine::World>();
+        Engine::World::SetCurrent(world.get());
+        // The game and the framework meet here: the game's systems, the renderer after them, the
+        // tester panel over the renderer, then the framework's boot before the first scene load.
+        Game::AddGameSystems(*world);
+        if (window.IsOpen()) renderer = &world->AddSystem(std::make_unique<Engine::Renderer>(window));
+        Orvik::DebugPanel::Panel::Init();
+        Modules::Core::CoreBoot::Start(*world);
+        if (!world->LoadSceneNow(options.scene)) return 1;
+        Game::CheatPanel::AutoInit();
+        if (renderer) loop = std::make_unique<RenderedLoop>(*world, window, *renderer, options);
+        return -1;
+    }
+
+    const Options options;
+    Engine::Window window;
+    std::unique_ptr<Engine::World> world;
+    Engine::Renderer* renderer = nullptr;
+    std::unique_ptr<RenderedLoop> loop;
+};
+
+void EndRun()
+{
+    Engine::PlayerPrefs::Shutdown();
+    Engine::Log::ClearSinks();
 }
 
 }  // namespace
@@ -216,45 +289,28 @@ int Run(const Options& options)
 
     int exitCode = 0;
     {
-        // The window outlives the world: the renderer frees its GL objects while the context is current.
-        Engine::Window window;
-        if (!options.headless) {
-            Engine::WindowSettings settings;
-            settings.width = options.width;
-            settings.height = options.height;
-            settings.offscreen = options.offscreen;
-            settings.fullscreen = options.fullscreen;
-            settings.vsync = options.vsync;
-            std::string error;
-            if (!window.Open(settings, error)) {
-                Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
-                                   error + (options.offscreen ? "" : " (try --offscreen or --headless)"));
-                exitCode = 1;
-            } else {
-                Engine::Log::Info(std::string(options.offscreen ? "Offscreen " : "Window ") + std::to_string(window.DrawableSize().x) +
-                                  " x " + std::to_string(window.DrawableSize().y) + " on " + window.DriverDescription());
+        auto session = std::make_unique<Session>(options);
+        exitCode = session->Start();
+        if (exitCode < 0 && session->loop) {
+#if defined(__EMSCRIPTEN__)
+            // The browser calls the loop once per display frame; the session lives as long as the page.
+            WebLoop::Start([session = session.release()] {
+                if (session->loop->Step()) return true;
+                session->loop->Finish();
+                return false;
+            });
+            return 0;
+#else
+            while (session->loop->Step()) {
             }
-        }
-        if (exitCode == 0) {
-            Engine::World world;
-            Engine::World::SetCurrent(&world);
-            // The game and the framework meet here: the game's systems, the renderer after them, the
-            // tester panel over the renderer, then the framework's boot before the first scene load.
-            Game::AddGameSystems(world);
-            Engine::Renderer* renderer = nullptr;
-            if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
-            Orvik::DebugPanel::Panel::Init();
-            Modules::Core::CoreBoot::Start(world);
-            if (!world.LoadSceneNow(options.scene)) {
-                exitCode = 1;
-            } else {
-                Game::CheatPanel::AutoInit();
-                exitCode = renderer ? RunRendered(world, window, *renderer, options) : RunHeadless(world, options);
-            }
+            session->loop->Finish();
+            exitCode = 0;
+#endif
+        } else if (exitCode < 0) {
+            exitCode = RunHeadless(*session->world, options);
         }
     }
-    Engine::PlayerPrefs::Shutdown();
-    Engine::Log::ClearSinks();
+    EndRun();
     return exitCode;
 }
 
