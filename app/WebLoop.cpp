@@ -70,6 +70,10 @@ void Frame(void*)
 {
     LoopState& state = State();
     const bool goOn = state.frame();
+    if (state.frames == 0) {
+        // For the page: when the first picture was drawn, in the page's own clock.
+        EM_ASM({ window.orvikFirstFrameMs = performance.now(); });
+    }
     if (++state.frames % CheckEveryFrames == 0 || !goOn) CheckDataFolder();
     if (!goOn) emscripten_cancel_main_loop();
 }

@@ -31,3 +31,7 @@ function(orvik_web_executable target)
     "--preload-file=${PROJECT_SOURCE_DIR}/content@/content")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/content")
 endfunction()
+
+# Clang's notes on the project's code that GCC (the native compiler) doesn't give; the experimental
+# coroutine header of Emscripten's standard library warns on every use.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual)

@@ -42,7 +42,7 @@ fetch() {  # fetch PACKAGE DIR_GLOB: unpacks the upstream source of a Debian sou
 # Each library is built once per version of its recipe: a stamp in the prefix says which is there.
 built() { [ -f "$PREFIX/.built-$1" ]; }
 stamp() { touch "$PREFIX/.built-$1"; }
-if built sdl2-v1 && built sdl2-mixer-v1 && built stb-v1 && built bullet-v1 && built sqlite3-v2 && built pcre2-v1; then exit 0; fi
+if built sdl2-v1 && built sdl2-mixer-v1 && built stb-v1 && built imgui-v1 && built bullet-v1 && built sqlite3-v2 && built pcre2-v1; then exit 0; fi
 
 echo "web libraries: reading the source package lists"
 apt-get "${APT[@]}" update -qq >/dev/null
@@ -166,6 +166,33 @@ Libs: -L\${prefix}/lib -lstb
 PC
 stamp stb-v1
 fi
+if ! built imgui-v1; then
+# Dear ImGui for the tester panel of DEV_MARKETING builds; its OpenGL 3 backend is compiled by the
+# game's build (for OpenGL ES 3 / WebGL 2), so its source goes into the prefix beside the headers.
+dir=$(fetch imgui "imgui-*")
+echo "web libraries: building Dear ImGui"
+mkdir -p "$dir/build-em" "$PREFIX/include/imgui/backends" "$PREFIX/share/imgui/backends"
+for f in imgui imgui_draw imgui_tables imgui_widgets; do
+  em++ -O2 -I"$dir" -c "$dir/$f.cpp" -o "$dir/build-em/$f.o"
+done
+em++ -O2 -I"$dir" -c "$dir/misc/cpp/imgui_stdlib.cpp" -o "$dir/build-em/imgui_stdlib.o"
+rm -f "$PREFIX/lib/libimgui.a"
+emar rcs "$PREFIX/lib/libimgui.a" "$dir"/build-em/*.o
+cp "$dir"/*.h "$dir/misc/cpp/imgui_stdlib.h" "$PREFIX/include/imgui/"
+cp "$dir/backends/imgui_impl_opengl3.h" "$dir/backends/imgui_impl_opengl3_loader.h" "$PREFIX/include/imgui/backends/" 2>/dev/null \
+  || cp "$dir/backends/imgui_impl_opengl3.h" "$PREFIX/include/imgui/backends/"
+cp "$dir/backends/imgui_impl_opengl3.cpp" "$PREFIX/share/imgui/backends/"
+cat > "$PREFIX/lib/pkgconfig/imgui.pc" <<PC
+prefix=$PREFIX
+Name: imgui
+Description: Dear ImGui for the browser build
+Version: 1.89
+Cflags: -I\${prefix}/include/imgui
+Libs: -L\${prefix}/lib -limgui
+PC
+stamp imgui-v1
+fi
+
 cat > "$PREFIX/lib/pkgconfig/glesv2.pc" <<PC
 Name: glesv2
 Description: WebGL 2 through Emscripten's OpenGL ES 3.0
