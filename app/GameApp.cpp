@@ -13,6 +13,7 @@
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"
@@ -25,7 +26,6 @@
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
 #include "look/LookTypes.h"
-#include "platform/debug_panel/Panel.h"
 
 namespace App {
 namespace {
@@ -238,16 +238,18 @@ int Run(const Options& options)
         if (exitCode == 0) {
             Engine::World world;
             Engine::World::SetCurrent(&world);
-            // The game and the framework meet here: the game's systems, the renderer after them, the
-            // tester panel over the renderer, then the framework's boot before the first scene load.
+            // The game and the framework meet here: the game's systems, the renderer after them, then the
+            // framework's boot before the first scene load (its core installer starts the tester panel).
             Game::AddGameSystems(world);
             Engine::Renderer* renderer = nullptr;
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
-            Orvik::DebugPanel::Panel::Init();
             Modules::Core::CoreBoot::Start(world);
             if (!world.LoadSceneNow(options.scene)) {
                 exitCode = 1;
             } else {
+                // Without a camera the renderer has nothing to draw: say so once instead of a silent black screen.
+                if (renderer && !world.FindObjectOfType<Engine::Camera>())
+                    Engine::Log::Error("Scene \"" + options.scene + "\" has no active camera: nothing is rendered and the screen stays black");
                 Game::CheatPanel::AutoInit();
                 exitCode = renderer ? RunRendered(world, window, *renderer, options) : RunHeadless(world, options);
             }

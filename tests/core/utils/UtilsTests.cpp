@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <locale>
 
 #include "core/utils/ArrayExt.h"
@@ -24,6 +25,13 @@ TEST(StringUtils, FormatsCountsWithUnits)
     for (const Case& c : cases) EXPECT_EQ(StringUtils::ToFormatedValue(c.value), c.expected) << c.value;
     EXPECT_EQ(StringUtils::ToFormatedValue(1499.9), "1.50K");  // truncated to 1499 first
     EXPECT_EQ(StringUtils::ToFormatedValue(2000), "2.00K");
+    // Doubles that no 64-bit integer holds: the nearest end of the range, NaN as 0.
+    const std::string largest = StringUtils::ToFormatedValue(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(StringUtils::ToFormatedValue(1e300), largest);
+    EXPECT_EQ(StringUtils::ToFormatedValue(std::numeric_limits<double>::infinity()), largest);
+    EXPECT_EQ(StringUtils::ToFormatedValue(9223372036854775808.0), largest);
+    EXPECT_EQ(StringUtils::ToFormatedValue(-std::numeric_limits<double>::infinity()), "-9223372036854775808");
+    EXPECT_EQ(StringUtils::ToFormatedValue(std::nan("")), "0");
 }
 
 TEST(StringUtils, FormattedValuesUseTheLocaleDecimalSeparator)
