@@ -13,7 +13,6 @@
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"
@@ -247,9 +246,6 @@ int Run(const Options& options)
             if (!world.LoadSceneNow(options.scene)) {
                 exitCode = 1;
             } else {
-                // Without a camera the renderer has nothing to draw: say so once instead of a silent black screen.
-                if (renderer && !world.FindObjectOfType<Engine::Camera>())
-                    Engine::Log::Error("Scene \"" + options.scene + "\" has no active camera: nothing is rendered and the screen stays black");
                 Game::CheatPanel::AutoInit();
                 exitCode = renderer ? RunRendered(world, window, *renderer, options) : RunHeadless(world, options);
             }

@@ -83,6 +83,16 @@ TEST(ArrayExt, ShuffleIsRepeatableForASeedAndLeavesTheInput)
     EXPECT_NE(ArrayExt::Shuffle(input, 1), ArrayExt::Shuffle(input, 2));
 }
 
+// A seed names one order on every standard library: these orders were worked out apart from the code,
+// from the std::mt19937 sequence (top 31 bits of each draw, sorted as keys). GNU's
+// uniform_int_distribution happens to draw the same keys; the web build's library (libc++) does not.
+TEST(ArrayExt, ShuffleGivesTheSameOrderForASeedOnEveryStandardLibrary)
+{
+    const std::vector<int> input = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(ArrayExt::Shuffle(input, 42), (std::vector<int>{9, 4, 1, 10, 8, 7, 5, 6, 2, 3}));
+    EXPECT_EQ(ArrayExt::Shuffle(input, 7), (std::vector<int>{1, 2, 10, 4, 5, 8, 7, 3, 9, 6}));
+}
+
 TEST(ArrayExt, SubArrayCopiesARangeAndRejectsOutside)
 {
     const std::vector<int> data = {1, 2, 3, 4};
