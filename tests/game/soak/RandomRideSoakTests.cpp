@@ -2,9 +2,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,7 +147,9 @@ private:
     /// the others off the screen.
     void HoldTheGas()
     {
-        for (int id = 1; id < Fingers; ++id) Release(id);
+        // Fingers left anywhere by the random part let go first.
+        if (!std::exchange(m_settled, true))
+            for (int id = 0; id < Fingers; ++id) Release(id);
         if (Shown("StartButton")) {
             Release(0);
             m_game.ClickOn("StartButton", 1);
@@ -175,6 +179,7 @@ private:
     GameWorld& m_game;
     std::mt19937 m_random;
     std::array<Finger, Fingers> m_fingers{};
+    bool m_settled = false;
 };
 
 /// Each shard rides its own seeds, so ctest runs the shards side by side.
@@ -190,16 +195,18 @@ TEST_P(RandomRideSoak, EveryRideEndsAndReloadsKeepTheHeapFlat)
 
     GameWorld game;
     std::mt19937 levels(static_cast<std::uint32_t>(GetParam()) * 7919u);
-    std::vector<std::size_t> heap;
+    // Heap readings right after each reload, by the level placed (levels differ in size).
+    std::map<int, std::vector<std::size_t>> heap;
     int completed = 0, over = 0;
     for (int ride = 0; ride < Rides; ++ride) {
         const std::uint32_t seed = static_cast<std::uint32_t>(GetParam() * 1000 + ride);
         // A random stored level (past the last one and below zero too) and, sometimes, a first run.
-        Engine::PlayerPrefs::SetInt("Level", std::uniform_int_distribution<int>(-2, 8)(levels));
+        const int stored = std::uniform_int_distribution<int>(-2, 8)(levels);
+        Engine::PlayerPrefs::SetInt("Level", stored);
         if (std::bernoulli_distribution(0.2)(levels)) Engine::PlayerPrefs::DeleteKey("Tutorial");
         game.Log().Clear();
         ASSERT_TRUE(game.LoadScene("Main")) << "ride seed " << seed;
-        if (ride >= WarmUpRides) heap.push_back(HeapInUse());
+        if (ride >= WarmUpRides) heap[((stored % 3) + 3) % 3].push_back(HeapInUse());
 
         RandomRide random(game, seed);
         const RideResult result = random.Run();
@@ -208,13 +215,18 @@ TEST_P(RandomRideSoak, EveryRideEndsAndReloadsKeepTheHeapFlat)
     }
     RecordProperty("completed", completed);
     RecordProperty("game_over", over);
-    ASSERT_GE(heap.size(), 4u);
-    // The lowest reading of the last quarter against the lowest of the first: a leak per reload raises both ends.
-    const std::size_t quarter = heap.size() / 4;
-    const std::size_t early = *std::min_element(heap.begin(), heap.begin() + quarter);
-    const std::size_t late = *std::min_element(heap.end() - quarter, heap.end());
-    EXPECT_LT(static_cast<std::ptrdiff_t>(late) - static_cast<std::ptrdiff_t>(early), AllowedGrowth)
-        << "heap after reloads: " << early << " bytes early, " << late << " bytes late";
+    // For each level, the lower of its last two readings against the lower of its first two: a leak per
+    // reload raises the later ones.
+    int compared = 0;
+    for (const auto& [level, readings] : heap) {
+        if (readings.size() < 4) continue;
+        ++compared;
+        const std::size_t early = std::min(readings[0], readings[1]);
+        const std::size_t late = std::min(readings[readings.size() - 2], readings.back());
+        EXPECT_LT(static_cast<std::ptrdiff_t>(late) - static_cast<std::ptrdiff_t>(early), AllowedGrowth)
+            << "level " << level << ": heap after its reloads " << early << " bytes early, " << late << " bytes late";
+    }
+    EXPECT_GT(compared, 0) << "no level was reloaded often enough to compare";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomRideSoak, ::testing::Range(1, 9));
