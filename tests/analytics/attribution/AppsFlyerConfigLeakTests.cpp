@@ -53,6 +53,17 @@ bool ShowsKey(const std::string& line)
     return false;
 }
 
+/// The loader settings naming one installer whose manager reads resources/AppsFlyerConfig.json.
+void WriteLoaderChain(const Engine::Testing::TempContent& content)
+{
+    content.Write("prefabs/sdk/QaAppsFlyerManager.json",
+                  R"({"objects": [{"name": "M", "components": [{"type": "AppsFlyerManager", "Config": {"asset": "AppsFlyerConfig"}}]}]})");
+    content.Write("prefabs/sdk/QaAppsflyerInstaller.json",
+                  R"({"objects": [{"name": "I", "components": [{"type": "AppsflyerInstaller", "m_template": {"prefab": "prefabs/sdk/QaAppsFlyerManager"}}]}]})");
+    content.Write("resources/CoreLoaderConfigs.json",
+                  R"({"type": "CoreLoaderConfigs", "m_waiters": [], "m_templateInstallers": [{"prefab": "prefabs/sdk/QaAppsflyerInstaller"}]})");
+}
+
 TEST(AppsFlyerConfigLeak, NoMalformedSettingsFileLogsTheKey)
 {
     Orvik::Analytics::Attribution::RegisterAttributionTypes();
@@ -61,12 +72,7 @@ TEST(AppsFlyerConfigLeak, NoMalformedSettingsFileLogsTheKey)
         Engine::Testing::HeadlessWorld world;
         Engine::Testing::TempContent content;
         content.Write("resources/AppsFlyerConfig.json", v.text);
-        content.Write("prefabs/sdk/QaAppsFlyerManager.json",
-                      R"({"objects": [{"name": "M", "components": [{"type": "AppsFlyerManager", "Config": {"asset": "AppsFlyerConfig"}}]}]})");
-        content.Write("prefabs/sdk/QaAppsflyerInstaller.json",
-                      R"({"objects": [{"name": "I", "components": [{"type": "AppsflyerInstaller", "m_template": {"prefab": "prefabs/sdk/QaAppsFlyerManager"}}]}]})");
-        content.Write("resources/CoreLoaderConfigs.json",
-                      R"({"type": "CoreLoaderConfigs", "m_waiters": [], "m_templateInstallers": [{"prefab": "prefabs/sdk/QaAppsflyerInstaller"}]})");
+        WriteLoaderChain(content);
         Engine::Resources::ClearCache();
         Modules::Core::CoreLoaderConfigs::Load();
         const std::vector<std::string> lines = world.Log().Texts();
@@ -79,6 +85,27 @@ TEST(AppsFlyerConfigLeak, NoMalformedSettingsFileLogsTheKey)
         EXPECT_TRUE(named) << lines.front();
         Engine::Resources::ClearCache();
     }
+}
+
+// Without the SDK's settings file the loader settings still load; the one error line names the asset
+// that is missing, where the chain of files reached it, and that only that installer is left out.
+TEST(AppsFlyerConfigLeak, MissingConfigIsNamedAndOnlyItsInstallerIsLeftOut)
+{
+    Orvik::Analytics::Attribution::RegisterAttributionTypes();
+    Engine::Testing::HeadlessWorld world;
+    Engine::Testing::TempContent content;
+    WriteLoaderChain(content);
+    Engine::Resources::ClearCache();
+    const auto loader = Modules::Core::CoreLoaderConfigs::Load();
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(loader->TemplateInstallers().empty());
+    EXPECT_EQ(world.Log().Texts(),
+              (std::vector<std::string>{
+                  R"(resources/CoreLoaderConfigs.json: CoreLoaderConfigs, field "m_templateInstallers": item 0: prefab )"
+                  R"("prefabs/sdk/QaAppsflyerInstaller": prefabs/sdk/QaAppsflyerInstaller.json: object "I", component AppsflyerInstaller, )"
+                  R"(field "m_template": prefab "prefabs/sdk/QaAppsFlyerManager": prefabs/sdk/QaAppsFlyerManager.json: object "M", )"
+                  R"(component AppsFlyerManager, field "Config": asset "AppsFlyerConfig": not found; the item is left out)"}));
+    Engine::Resources::ClearCache();
 }
 
 TEST(AppsFlyerConfigLeak, WrongKindOfKeyIsShownMaskedWithItsLastCharacters)
