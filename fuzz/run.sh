@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each for FUZZ_SECONDS (default 15) on its
-# seed corpus (the shipped content and fuzz/corpus/). Findings are written into build-fuzz/findings/.
+# seed corpus (the shipped content and fuzz/corpus/, where inputs that once found a fault stay as seeds).
+# Findings are written into build-fuzz/findings/.
 # Usage: fuzz/run.sh [target ...]     (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +15,8 @@ cmake --build "$BUILD_DIR" --target fuzz_all -- -j"${FUZZ_JOBS:-4}" --quiet
 
 seeds() {
   case "$1" in
-    fuzz_scene_loader) echo content/scenes content/prefabs content/prefabs/levels content/prefabs/sdk content/prefabs/swipe ;;
-    fuzz_settings_asset) echo content/resources ;;
+    fuzz_scene_loader) echo content/scenes $(find content/prefabs -type d) fuzz/corpus/json ;;
+    fuzz_settings_asset) echo content/resources fuzz/corpus/json ;;
     fuzz_storage) echo fuzz/corpus/storage ;;
     fuzz_remote_config) echo fuzz/corpus/remote_config ;;
   esac

@@ -101,6 +101,12 @@ std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::str
            " (the parser's excerpt is left out: the file holds secret values)";
 }
 
+std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool showExcerpt)
+{
+    if (showExcerpt) return std::string("not valid JSON: a number out of range: ") + error.what();
+    return "not valid JSON: a number out of range (the parser's excerpt is left out: the file holds secret values)";
+}
+
 std::string JsonExcerpt(const nlohmann::json& value, std::size_t maxChars) { return Excerpt(value, maxChars); }
 
 std::string JsonExcerpt(const nlohmann::ordered_json& value, std::size_t maxChars) { return Excerpt(value, maxChars); }

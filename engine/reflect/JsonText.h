@@ -24,9 +24,11 @@ std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth = 
 /// The message of a parser error. With `showExcerpt` false the parser's "last read" text is left out
 /// (files that hold secrets), keeping only the place and the kind of fault.
 std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::string_view text, bool showExcerpt);
+/// The message of a number the parser could not hold, with the number itself only when `showExcerpt`.
+std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool showExcerpt);
 
 /// Parses `text` after checking its depth. On failure returns false and sets `error` to
-/// "nested deeper than ..." or "not valid JSON: ...". Works for nlohmann::json and ordered_json.
+/// "nested deeper than ..." or "not valid JSON: ..." (syntax, or a number no double holds). Works for nlohmann::json and ordered_json.
 template <class Json>
 bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool showExcerpt = true, int maxDepth = MaxJsonDepth)
 {
@@ -38,6 +40,10 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool sh
         out = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         error = DescribeJsonError(e, text, showExcerpt);
+        return false;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond a double's range ("1e999") fails as out_of_range, not as a parse error.
+        error = DescribeJsonError(e, showExcerpt);
         return false;
     }
     return true;

@@ -204,6 +204,7 @@ TEST_F(StorageTest, FailedLoadsLogOneErrorAndKeepPersistence)
         {"whole number past its member's range", R"({"m_level": 3000000000})",
          "the whole number 3000000000 at $.m_level is out of range (-2147483648 to 2147483647)"},
         {"float overflow", R"({"m_speed": 1e39})", "the number at $.m_speed is out of range"},
+        {"number no double holds", R"({"m_speed": 1e999})", "not valid JSON: a number out of range"},
         {"class nested in itself past the limit", ChainText(100).c_str(), "data objects nested deeper than 64 at $.m_chain.m_next.m_next"},
         {"document nested past the JSON limit", ChainText(5000).c_str(), "nested deeper than 128 at line 1"},
     };

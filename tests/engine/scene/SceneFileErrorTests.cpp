@@ -112,6 +112,9 @@ TEST_F(SceneFileErrorTest, FaultyFileFailsWithItsPlaceAndLoadsNothing)
         {"placement beyond a float's range",
          {{"scenes/Bad.json", Scene(R"({"name": "Thing", "position": [0, 1e39, 0]})")}},
          prefix + R"(object "Thing": "position" must be an array of 3 numbers within the range of a float)"},
+        {"number beyond a double's range",
+         {{"scenes/Bad.json", Scene(R"({"name": "Thing", "position": [0, 7E88888888888, 0]})")}},
+         prefix + "not valid JSON: a number out of range: [json.exception.out_of_range.406] number overflow parsing '7E88888888888'"},
         {"children nested past the limit", {{"scenes/Bad.json", Scene(NestedChildren(60))}},
          prefix + R"(object ")" + NestedPath(49) + R"(": objects nested deeper than 48 ("children" inside "children"))"},
         // 10,000 levels of lists: refused before the parser or any writer walks them.
