@@ -5,6 +5,11 @@
 # Usage: fuzz/run.sh [target ...]     (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz/run.sh: clang++ is not installed; the fuzz targets are skipped"
+  exit 0
+fi
+bash scripts/install-deps.sh
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 SECONDS_EACH="${FUZZ_SECONDS:-15}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then

@@ -11,6 +11,8 @@ PACKAGES=(
   libbullet-dev libstb-dev libimgui-dev
   fonts-dejavu-core
 )
+# The fuzz targets (fuzz/run.sh) link libFuzzer's runtime, which Debian ships apart from clang.
+if command -v clang-14 >/dev/null 2>&1; then PACKAGES+=(libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
