@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
 
 namespace Engine::Detail {
@@ -16,9 +17,9 @@ SecretScope::~SecretScope() { --t_secretDepth; }
 
 void ThrowKind(const char* expected, const nlohmann::json& value)
 {
+    if (t_secretDepth == 0) throw ContentError(ContentText("expected {}, found {}", expected, Excerpt{value}));
     std::string shown;
-    if (t_secretDepth == 0) shown = JsonExcerpt(value);
-    else if (value.is_string()) shown = "a string " + MaskSecret(value.get_ref<const std::string&>());
+    if (value.is_string()) shown = "a string " + MaskSecret(value.get_ref<const std::string&>());
     else shown = std::string(value.is_array() ? "an array" : value.is_object() ? "an object" : value.is_number() ? "a number" : "a value") + " (****)";
     throw ContentError(std::string("expected ") + expected + ", found " + shown);
 }

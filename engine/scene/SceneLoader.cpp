@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -105,7 +106,7 @@ private:
 
     GameObject* CreateObject(const json& entry, GameObject* parent, int depth = 1)
     {
-        if (!entry.is_object()) throw ContentError("an object entry must be a JSON object, found " + JsonExcerpt(entry));
+        if (!entry.is_object()) throw ContentError(ContentText("an object entry must be a JSON object, found {}", Excerpt{entry}));
         const auto named = entry.find("name");
         const bool nameIsText = named == entry.end() || named->is_string();
         const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : JsonExcerpt(*named);

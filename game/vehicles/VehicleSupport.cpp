@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/FieldReport.h"
 #include "game/flow/GameManager.h"
@@ -17,8 +18,7 @@ GameManager* Manager(const Engine::Component& vehicle, const char* operation)
 {
     GameManager* manager = GameManager::Instance();
     if (!manager)
-        Engine::Log::Error(vehicle.Type().name + " on \"" + vehicle.GetGameObject().Name() + "\": " + operation +
-                           " found no GameManager registered");
+        Engine::Log::Error(Engine::ContentText("{}: {} found no GameManager registered", Engine::ComponentPlace(vehicle), operation));
     return manager;
 }
 
