@@ -25,7 +25,6 @@
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
 #include "look/LookTypes.h"
-#include "platform/debug_panel/Panel.h"
 
 namespace App {
 namespace {
@@ -267,12 +266,11 @@ int Run(const Options& options)
         if (exitCode == 0) {
             Engine::World world;
             Engine::World::SetCurrent(&world);
-            // The game and the framework meet here: the game's systems, the renderer after them, the
-            // tester panel over the renderer, then the framework's boot before the first scene load.
+            // The game and the framework meet here: the game's systems, the renderer after them, then the
+            // framework's boot before the first scene load (its core installer starts the tester panel).
             Game::AddGameSystems(world);
             Engine::Renderer* renderer = nullptr;
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
-            Orvik::DebugPanel::Panel::Init();
             Modules::Core::CoreBoot::Start(world);
             if (options.play.validate) {
                 exitCode = RunValidation(world, options.scene);

@@ -16,6 +16,8 @@ PACKAGES=(
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten nodejs chromium dpkg-dev xz-utils python3)
 fi
+# The fuzz targets (fuzz/run.sh) link libFuzzer's runtime, which Debian ships apart from clang.
+if command -v clang-14 >/dev/null 2>&1; then PACKAGES+=(libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -252,8 +252,9 @@ void ArrowController::DefeatVehicle(const char* reason) const
     const PhaseController* phases = PhaseController::Instance();
     IVehicle* vehicle = phases ? phases->Vehicle() : nullptr;
     if (!vehicle) {
-        Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
-                           " found no vehicle to defeat");
+        if (!std::exchange(m_noVehicleReported, true))
+            Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
+                               " found no vehicle to defeat (reported once per ride)");
         return;
     }
     vehicle->Defeat();

@@ -112,6 +112,8 @@ private:
     static inline Engine::Handle<Arrow> m_currentArrow;
     static constexpr float m_swipeStrength = 20.0f;
     static constexpr float m_detectDistance = 160.0f;
+    // A ride without a vehicle reports it once, not on every drag.
+    mutable bool m_noVehicleReported = false;
 };
 
 }  // namespace Game
