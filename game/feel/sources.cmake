@@ -1,0 +1,7 @@
+list(APPEND GAME_SOURCES
+  feel/VehicleLocator.cpp
+  feel/GameAudio.cpp
+  feel/RideCues.cpp
+  feel/EngineHum.cpp
+  feel/FeelTypes.cpp
+)
