@@ -199,7 +199,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
-void AudioClip::SetDecoder(Decoder decoder) { s_decoder = decoder; }
+void AudioClip::SetDecoder(Decoder decoder)
+{
+    s_decoder = decoder;
+    // Clips measured without a decoder are read again, decoded, by their next Load.
+    std::erase_if(Cache(), [](const auto& entry) { return entry.second && entry.second->Samples().empty(); });
+}
 
 void FieldCodec<std::shared_ptr<AudioClip>>::Read(const nlohmann::json& v, std::shared_ptr<AudioClip>& out, ReadContext&)
 {

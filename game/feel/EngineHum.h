@@ -13,8 +13,8 @@ namespace Game {
 /// m_fadeSeconds once the vehicle is defeated. It finds the vehicle and its wheel at run time
 /// (VehicleLocator), so it works with any vehicle rig; without a vehicle it stays silent.
 ///
-/// Content: {"type": "EngineHum", "m_source": {"ref": ...}, "m_idlePitch": 0.6, "m_topPitch": 1.6,
-/// "m_topSpin": 75, "m_idleVolume": 0.35, "m_fadeSeconds": 0.6}.
+/// Content: {"type": "EngineHum", "m_source": {"ref": ...}, "m_idlePitch": 0.6, "m_topPitch": 1.5,
+/// "m_topSpin": 20, "m_idleVolume": 0.35, "m_fadeSeconds": 0.6}.
 class EngineHum final : public Engine::Component {
 public:
     /// The pitch for a wheel spinning at `spin` rad/s (either way round).
@@ -36,8 +36,8 @@ protected:
 private:
     Engine::Handle<Engine::AudioSource> m_source;
     float m_idlePitch = 0.6f;
-    float m_topPitch = 1.6f;
-    float m_topSpin = 75.0f;
+    float m_topPitch = 1.5f;
+    float m_topSpin = 20.0f;
     float m_idleVolume = 0.35f;
     float m_fadeSeconds = 0.6f;
     float m_fullVolume = -1.0f;

@@ -7,7 +7,6 @@
 #include "game/flow/UIManager.h"
 #include "game/swipe/Arrow.h"
 #include "game/swipe/ArrowController.h"
-#include "game/swipe/TouchHandler.h"
 #include "game/vehicles/IVehicle.h"
 
 namespace Game {
@@ -26,7 +25,6 @@ void RideCues::Reflect(Engine::TypeBuilder<RideCues>& t)
 
 void RideCues::Start()
 {
-    TouchHandler::OnDragEvent.Subscribe(this, &RideCues::OnDrag);
     if (Engine::World* world = GetWorld())
         for (Engine::UI::Button* button : world->FindObjectsOfType<Engine::UI::Button>(true))
             m_buttons.emplace_back(button, button->AddListener([this] { Click(); }));
@@ -34,13 +32,10 @@ void RideCues::Start()
 
 void RideCues::OnDestroy()
 {
-    TouchHandler::OnDragEvent.Unsubscribe(this, &RideCues::OnDrag);
     for (auto& [button, id] : m_buttons)
         if (button) button->RemoveListener(id);
     m_buttons.clear();
 }
-
-void RideCues::OnDrag(Engine::UI::PointerEventData&) { m_dragged = true; }
 
 void RideCues::Cue(const std::shared_ptr<Engine::AudioClip>& clip)
 {
@@ -61,6 +56,7 @@ void RideCues::LateUpdate()
     }
 
     Arrow* current = ArrowController::CurrentArrow();
+    const bool hadArrow = static_cast<bool>(m_current);
     if (current && current != m_current.Get()) {
         Cue(m_tick);
         m_currentSwiped = false;
@@ -72,7 +68,9 @@ void RideCues::LateUpdate()
     const IVehicle* vehicle = VehicleLocator::Vehicle();
     const bool dead = vehicle && vehicle->IsDead();
     if (dead && !m_dead) {
-        if (m_dragged) Cue(m_buzz);
+        // In the stunt a defeat is a swipe's fault unless the arrow at the circle just left it unswiped.
+        const bool missed = hadArrow && !current;
+        if (m_phase == Phase::SecondPhase && !missed) Cue(m_buzz);
         Cue(m_crash);
     }
     m_dead = dead;
@@ -82,7 +80,6 @@ void RideCues::LateUpdate()
     const bool shown = complete && complete->ActiveInHierarchy();
     if (shown && !m_completeShown) Cue(m_win);
     m_completeShown = shown;
-    m_dragged = false;
 }
 
 }  // namespace Game

@@ -10,7 +10,6 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/PointerEventData.h"
 #include "game/flow/Phase.h"
 
 namespace Game {
@@ -22,8 +21,8 @@ class Arrow;
 /// - "m_whoosh" when the ride enters the second phase (slow motion);
 /// - "m_tick" when an arrow becomes the arrow at the circle;
 /// - "m_hit" when the arrow at the circle is marked swiped (a right swipe);
-/// - "m_buzz" when the vehicle is defeated in a frame that had a drag on the swipe surface (a wrong
-///   swipe or a swipe at an empty circle), before the crash;
+/// - "m_buzz" when the vehicle is defeated in the stunt by a swipe (a wrong one, or one at the empty
+///   circle: any defeat of the second phase but a missed arrow leaving the circle), before the crash;
 /// - "m_crash" when the vehicle is defeated (any cause);
 /// - "m_win" when the level-complete panel shows;
 /// - "m_click" on every click of a button of the scene (played outside the scene, so a click that
@@ -35,9 +34,6 @@ class Arrow;
 class RideCues final : public Engine::Component {
 public:
     static void Reflect(Engine::TypeBuilder<RideCues>& t);
-
-    /// Drag listener of the swipe surface (notes that the frame had a drag).
-    void OnDrag(Engine::UI::PointerEventData& eventData);
 
 protected:
     void Start() override;
@@ -62,7 +58,6 @@ private:
     bool m_currentSwiped = false;
     bool m_dead = false;
     bool m_completeShown = false;
-    bool m_dragged = false;
     std::vector<std::pair<Engine::Handle<Engine::UI::Button>, int>> m_buttons;
 };
 
