@@ -3,5 +3,7 @@ list(APPEND GAME_SOURCES
   feel/GameAudio.cpp
   feel/RideCues.cpp
   feel/EngineHum.cpp
+  feel/CameraFeel.cpp
+  feel/RideFeel.cpp
   feel/FeelTypes.cpp
 )
