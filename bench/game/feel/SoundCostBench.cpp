@@ -2,12 +2,16 @@
 // swiped right, the level restarted when it ends) and rendered offscreen at 540 x 960 on Mesa's
 // software GL, once with sound off (no sources, no device) and once with sound on (the game's
 // sources, music and cues, mixed into SDL's dummy driver on its own thread), side by side in one run.
-// Targets: sound adds at most 0.5 ms to the main thread's frame and at most 10 MB to peak memory.
+// Targets: sound adds at most 0.5 ms to the main thread's frame (the CPU column: the benchmark thread's
+// own time; the rasteriser's threads and the audio thread are not in it) and at most 10 MB to peak memory.
 //
-//   bench_game_sound                     the two cases (frame time, RSS and peak RSS after each case)
+//   bench_game_sound                     the two cases, twice: the frame's wall time, the main thread's
+//                                        CPU time, the growth of peak memory over the case, clip bytes
 //   bench_game_sound --pictures DIR      writes dust.png, crash.png and confetti.png of the feel effects
 
 #include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +153,9 @@ public:
         }
         m_world->Step(FrameDelta);
         m_window.SwapBuffers();
+        // An offscreen surface has no swap that would make the rasteriser finish the frame: without
+        // this the commands of every frame pile up unfinished (and the process grows without end).
+        glFinish();
         ++m_frames;
     }
     /// Whether the ride is over (defeated, or long past the finish).
@@ -205,6 +212,15 @@ private:
     Game::ArrowDirection m_swipeDirection = Game::ArrowDirection::Right;
 };
 
+/// Starts a new peak of the resident set at the current size (Linux: "5" into clear_refs).
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// One timed iteration is one rendered frame. Each case rides the same number of frames from a fresh
+/// world, and its peak is measured from the case's own start, so the rendered ride's own growth is
+/// the same in both and what differs is what sound adds.
 void BM_RenderedRideFrame(benchmark::State& state)
 {
     std::string error;
@@ -214,22 +230,27 @@ void BM_RenderedRideFrame(benchmark::State& state)
         return;
     }
     const bool sound = state.range(0) != 0;
-    RenderedRide ride(*window, sound);
-    for (auto _ : state) {
-        ride.Frame();
-        if (ride.Ended()) {
-            state.PauseTiming();
-            ride.Start();
-            state.ResumeTiming();
+    ResetPeak();
+    const double startKb = StatusKb("VmRSS");
+    double clipsMb = 0.0;
+    {
+        RenderedRide ride(*window, sound);
+        for (auto _ : state) {
+            ride.Frame();
+            if (ride.Ended()) {
+                state.PauseTiming();
+                ride.Start();
+                state.ResumeTiming();
+            }
         }
+        clipsMb = static_cast<double>(ride.ClipBytes()) / (1024.0 * 1024.0);
     }
-    state.SetLabel(sound ? "sound on (dummy device)" : "sound off");
-    state.counters["rss_MB"] = StatusKb("VmRSS") / 1024.0;
-    state.counters["peak_rss_MB"] = StatusKb("VmHWM") / 1024.0;
-    state.counters["clips_MB"] = static_cast<double>(ride.ClipBytes()) / (1024.0 * 1024.0);
+    state.SetLabel(sound ? "sound on (SDL dummy device)" : "sound off");
+    state.counters["peak_growth_MB"] = (StatusKb("VmHWM") - startKb) / 1024.0;
+    state.counters["clips_MB"] = clipsMb;
 }
-// Off first, then on: the peak after the second case less the peak after the first is what sound adds.
-BENCHMARK(BM_RenderedRideFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+// Off and on twice, alternating, each 1500 frames (a little more than one ride of the level).
+BENCHMARK(BM_RenderedRideFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1500)->Unit(benchmark::kMillisecond);
 
 /// Writes pictures of the dust (riding at speed), a crash (sparks and shake) and the confetti.
 int WritePictures(const std::string& folder)
@@ -270,14 +291,43 @@ int WritePictures(const std::string& folder)
     return 0;
 }
 
+/// Rides `frames` frames, printing the phase and the resident set every 100 frames.
+int Trace(int frames, bool sound)
+{
+    std::string error;
+    Engine::Window* window = SharedWindow(error);
+    if (!window) return 1;
+    RenderedRide ride(*window, sound);
+    for (int i = 0; i < frames; ++i) {
+        ride.Frame();
+        if (ride.Ended()) ride.Start();
+        if (i % 100 == 0) {
+            const Game::PhaseController* phases = Game::PhaseController::Instance();
+            std::printf("frame %d phase %d rss %.1f MB\n", i, phases ? static_cast<int>(phases->CurrentPhase()) : -1,
+                        StatusKb("VmRSS") / 1024.0);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--pictures") return WritePictures(argv[i + 1]);
+        if (std::string(argv[i]) == "--trace") return Trace(std::atoi(argv[i + 1]), i + 2 < argc);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    {
+        // The GL driver's and the content's one-time start-up belongs to neither case.
+        std::string error;
+        if (Engine::Window* window = SharedWindow(error)) {
+            RenderedRide warmUp(*window, false);
+            for (int i = 0; i < 300; ++i) warmUp.Frame();
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
