@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Synthesises every sound of the game into content/sounds/ (Python 3 standard library; sox, when
-installed, turns the music loop into OGG Vorbis). Deterministic: the same script writes the same files.
+installed, turns the music loop into OGG Vorbis). Deterministic: the same script writes the same WAV
+files byte for byte (the OGG encoder picks a new stream serial number each time).
 
     python3 tools/sounds/make_sounds.py [--out content/sounds]
 

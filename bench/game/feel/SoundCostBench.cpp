@@ -278,7 +278,7 @@ int WritePictures(const std::string& folder)
         const glm::vec2 at = ride.Tap("SwipeSurface", 1, false);
         ride.World().Step(FrameDelta);
         Engine::Input::FeedPointerMove(1, at + glm::vec2(-80.0f, 0.0f));
-        for (int i = 0; i < 6; ++i) ride.World().Step(FrameDelta);
+        for (int i = 0; i < 10; ++i) ride.World().Step(FrameDelta);
         shot(ride, "crash.png");
     }
     {
