@@ -58,7 +58,7 @@ std::uint32_t AudioSource::Start(const std::shared_ptr<AudioClip>& clip, float v
     AudioSystem* audio = AudioSystem::Current();
     if (!clip || !audio || !IsActiveAndEnabled()) return 0;
     float gain, pan, pitch;
-    ComputeMix(audio->Listener(), Engine::Time::TimeScale(), gain, pan, pitch);
+    ComputeMix(audio->Listener(), AudioSystem::PitchTimeScale(), gain, pan, pitch);
     AudioMixer::VoiceSettings settings;
     settings.volume = gain * volumeScale;
     settings.pan = pan;

@@ -27,8 +27,9 @@ enum class AudioRolloff { Logarithmic = 0, Linear = 1 };
 ///   the rolloff at the listener's distance (Logarithmic: minDistance / distance; Linear: 1 at
 ///   minDistance to 0 at maxDistance; both 1 closer than minDistance and 0 past maxDistance);
 /// - pan: the direction to the source along the listener's right axis, times m_spatialBlend;
-/// - pitch: m_pitch, times the global time scale when m_timeScalePitch is set (slow motion sounds
-///   slow; at time scale 0 the voice holds silently and goes on when time runs again).
+/// - pitch: m_pitch, times the world's time scale when m_timeScalePitch is set (slow motion sounds
+///   slow; at time scale 0, or while the game is paused, the voice holds silently and goes on when
+///   time runs again).
 /// Disabling the source or its object stops its voices; with m_playOnAwake the clip starts at every
 /// enable. Every start is written to the audio system's record (AudioSystem::Played()).
 ///

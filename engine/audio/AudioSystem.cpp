@@ -25,6 +25,8 @@ AudioSystem* AudioSystem::Current()
     return world ? &world->System<AudioSystem>() : nullptr;
 }
 
+float AudioSystem::PitchTimeScale() { return Time::IsPaused() ? 0.0f : Time::TimeScale(); }
+
 void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend)
 {
     m_backend->Close();
@@ -89,7 +91,7 @@ void AudioSystem::OnLateUpdate(World&)
     std::erase_if(m_sources, [](const Handle<AudioSource>& h) { return !h.IsValid(); });
     if (!m_sources.empty()) {
         const AudioListener* listener = Listener();
-        const float timeScale = Time::TimeScale();
+        const float timeScale = PitchTimeScale();
         for (const Handle<AudioSource>& source : m_sources) source->UpdateVoices(m_mixer, listener, timeScale);
     }
     m_backend->Update(m_mixer, Time::UnscaledDeltaTime());

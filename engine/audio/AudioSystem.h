@@ -45,6 +45,9 @@ public:
 
     /// The current world's audio system, created there when it has none; nullptr without a world.
     static AudioSystem* Current();
+    /// The time scale that reaches the pitch of sources following it: the clock's, or 0 while the game
+    /// is paused (their voices hold, silent, until it goes on).
+    static float PitchTimeScale();
 
     /// Replaces the backend (closing the old one). When the new one can't open, a warning names the
     /// reason and the system goes on without a device. nullptr: no device.

@@ -106,7 +106,6 @@ public:
     {
         m_world.reset();
         Engine::World::SetCurrent(nullptr);
-        Engine::Time::Reset();
         Engine::Input::Reset();
         Engine::ShaderGlobals::Clear();
         Engine::RenderSettings::Reset();
@@ -153,8 +152,7 @@ public:
         }
         m_world->Step(FrameDelta);
         m_window.SwapBuffers();
-        // An offscreen surface has no swap that would make the rasteriser finish the frame: without
-        // this the commands of every frame pile up unfinished (and the process grows without end).
+        // Each timed frame is drawn to its end, so no case hands work on to the next.
         glFinish();
         ++m_frames;
     }

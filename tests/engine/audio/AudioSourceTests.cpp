@@ -95,18 +95,22 @@ TEST_F(AudioSourceTest, TimeScaleReachesThePitchOfSourcesThatFollowIt)
         const char* name;
         bool follow;
         float pitch, timeScale;
+        bool paused;
         float heardPitch;
     } const cases[] = {
-        // name                      follows pitch scale   heard
-        {"slow motion", true, 1.0f, 0.25f, 0.25f},
-        {"slow motion, high pitch", true, 1.5f, 0.5f, 0.75f},
-        {"normal time", true, 1.2f, 1.0f, 1.2f},
-        {"frozen time holds it", true, 1.0f, 0.0f, 0.0f},
-        {"music ignores the scale", false, 1.0f, 0.25f, 1.0f},
+        // name                      follows pitch scale  paused heard
+        {"slow motion", true, 1.0f, 0.25f, false, 0.25f},
+        {"slow motion, high pitch", true, 1.5f, 0.5f, false, 0.75f},
+        {"normal time", true, 1.2f, 1.0f, false, 1.2f},
+        {"frozen time holds it", true, 1.0f, 0.0f, false, 0.0f},
+        {"a paused game holds it", true, 1.0f, 1.0f, true, 0.0f},
+        {"music ignores the scale", false, 1.0f, 0.25f, false, 1.0f},
+        {"music plays on in a pause", false, 1.0f, 1.0f, true, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Time::SetTimeScale(c.timeScale);
+        Time::SetPaused(c.paused);
         source->SetTimeScalePitch(c.follow);
         source->SetPitch(c.pitch);
         Audio().ClearPlayed();
@@ -125,6 +129,7 @@ TEST_F(AudioSourceTest, TimeScaleReachesThePitchOfSourcesThatFollowIt)
         world.Step();
     }
     Time::SetTimeScale(1.0f);
+    Time::SetPaused(false);
 }
 
 TEST_F(AudioSourceTest, SpatialSourcesFadeWithDistanceAndPanByTheListenersRight)
