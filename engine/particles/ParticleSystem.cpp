@@ -86,6 +86,13 @@ void ParticleSystem::Awake()
     }
 }
 
+void ParticleSystem::SetMaxParticles(int count)
+{
+    m_maxParticles = std::max(0, count);
+    if (m_particles.size() > static_cast<std::size_t>(m_maxParticles))
+        m_particles.erase(m_particles.begin(), m_particles.end() - m_maxParticles);
+}
+
 float ParticleSystem::Random01()
 {
     // xorshift32: the system's own numbers, so effects never move the game's random sequence.

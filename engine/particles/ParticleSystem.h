@@ -74,6 +74,8 @@ public:
     const std::vector<Particle>& Particles() const { return m_particles; }
     std::size_t ParticleCount() const { return m_particles.size(); }
     int MaxParticles() const { return m_maxParticles; }
+    /// The most particles alive at once (0 or more); the oldest beyond it go.
+    void SetMaxParticles(int count);
     /// The mesh the renderer draws (null before the first enable).
     const std::shared_ptr<Mesh>& DrawnMesh() const { return m_mesh; }
 

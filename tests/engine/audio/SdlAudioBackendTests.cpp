@@ -23,6 +23,10 @@ protected:
 TEST_F(SdlAudioBackendTest, TheDummyDeviceDrawsTheMixerAndOggIsDecoded)
 {
     HeadlessWorld world;
+    Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
+    AudioClip::ClearCache();
+    ASSERT_TRUE(AudioClip::Load("Music"));
+    EXPECT_TRUE(AudioClip::Load("Music")->Samples().empty()) << "measured only, before the device opens";
     AudioSystem& audio = world.GetWorld().System<AudioSystem>();
     audio.SetBackend(std::make_unique<SdlAudioBackend>());
     EXPECT_EQ(audio.Backend().Description(), "SDL dummy, 48000 Hz");
@@ -36,11 +40,9 @@ TEST_F(SdlAudioBackendTest, TheDummyDeviceDrawsTheMixerAndOggIsDecoded)
     }
     EXPECT_TRUE(advanced) << "the device's thread mixes the voice";
 
-    Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
-    AudioClip::ClearCache();
     auto music = AudioClip::Load("Music");
     ASSERT_TRUE(music);
-    EXPECT_FALSE(music->Samples().empty()) << "decoded by the device's decoder";
+    EXPECT_FALSE(music->Samples().empty()) << "loaded again, decoded by the device's decoder";
     EXPECT_EQ(music->SampleRate(), 48000);
     EXPECT_EQ(music->Channels(), 2);
     EXPECT_NEAR(music->Length(), 8.0, 0.05);
