@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -11,6 +12,10 @@
 #include "app/FramePacer.h"
 #include "app/WindowEvents.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#ifdef ORVIK_DEVICE_SOUND
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#endif
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -162,6 +167,18 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
     return 0;
 }
 
+/// Sound for window and offscreen runs (headless runs keep the audio system without a device). An
+/// offscreen run plays into SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
+void OpenSound(Engine::World& world, const Options& options)
+{
+#ifdef ORVIK_DEVICE_SOUND
+    if (options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine::AudioSystem& audio = world.System<Engine::AudioSystem>();
+    audio.SetBackend(std::make_unique<Engine::SdlAudioBackend>());
+    Engine::Log::Info("Sound: " + audio.Backend().Description());
+#endif
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& options)
@@ -271,6 +288,7 @@ int Run(const Options& options)
             Game::AddGameSystems(world);
             Engine::Renderer* renderer = nullptr;
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
+            if (window.IsOpen()) OpenSound(world, options);
             Modules::Core::CoreBoot::Start(world);
             if (options.play.validate) {
                 exitCode = RunValidation(world, options.scene);

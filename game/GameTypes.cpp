@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "game/feel/FeelTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/flow/UIManager.h"
@@ -66,6 +67,8 @@ void RegisterGameTypes()
     Engine::RegisterType<AxleInfo>("AxleInfo");
     Engine::RegisterType<SimpleCarController>("SimpleCarController");
     Engine::RegisterType<TestBike>("TestBike");
+    // Sound and feel
+    RegisterFeelTypes();
 }
 
 void AddGameSystems(Engine::World& world)
@@ -77,6 +80,7 @@ void AddGameSystems(Engine::World& world)
     world.System<Orvik::Tween::TweenSystem>();
     world.System<Orvik::Rx::TimerSystem>();
     world.System<Orvik::CameraRig::CameraRigSystem>();
+    AddFeelSystems(world);
 }
 
 }  // namespace Game

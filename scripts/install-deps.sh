@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libstb-dev libimgui-dev
   fonts-dejavu-core
+  libsdl2-mixer-dev
 )
 # The browser build: Emscripten, the tools that build its libraries from Debian's source packages, and
 # Chromium for its test.
