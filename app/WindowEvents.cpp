@@ -24,7 +24,6 @@ void WindowEvents::OnKey(Engine::KeyCode key, bool down)
     case Engine::KeyCode::F11: m_fullscreen = true; break;
     case Engine::KeyCode::F12: m_screenshot = true; break;
     case Engine::KeyCode::F3: m_fps = true; break;
-    case Engine::KeyCode::Escape: m_quit = true; break;
     default: break;
     }
 }

@@ -13,6 +13,7 @@ void Time::Reset()
     s_frameCount = 0;
     s_maximumDeltaTime = 1.0f / 3.0f;
     s_inFixedStep = false;
+    s_paused = false;
 }
 
 void Time::BeginFrame(float unscaledDelta)
@@ -20,7 +21,7 @@ void Time::BeginFrame(float unscaledDelta)
     if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
     if (unscaledDelta > s_maximumDeltaTime) unscaledDelta = s_maximumDeltaTime;
     s_unscaledDeltaTime = unscaledDelta;
-    s_deltaTime = unscaledDelta * s_timeScale;
+    s_deltaTime = s_paused ? 0.0f : unscaledDelta * s_timeScale;
     s_unscaledTime += unscaledDelta;
     s_time += s_deltaTime;
     ++s_frameCount;

@@ -15,6 +15,12 @@ public:
     static float TimeScale() { return s_timeScale; }
     static void SetTimeScale(float scale) { s_timeScale = scale < 0.0f ? 0.0f : scale; }
 
+    /// Pauses (true) or resumes the game clock from the next frame on: while paused every frame's scaled
+    /// delta is 0 (no physics step, scaled wait or tween advances) and the time scale is left as it is,
+    /// so writers of the scale keep working and resuming restores their value. Unscaled time goes on.
+    static void SetPaused(bool paused) { s_paused = paused; }
+    static bool IsPaused() { return s_paused; }
+
     /// Scaled seconds of this frame; inside a physics step, the fixed step.
     static float DeltaTime() { return s_inFixedStep ? FixedDeltaTime : s_deltaTime; }
     /// Unscaled seconds of this frame, after the cap.
@@ -33,7 +39,7 @@ public:
     /// True while physics-step hooks run.
     static bool InFixedStep() { return s_inFixedStep; }
 
-    /// Sets every reading back to zero and the scale to 1; called when a world is created.
+    /// Sets every reading back to zero, the scale to 1 and resumes the clock; called when a world is created.
     static void Reset();
 
     /// Starts a frame: caps the unscaled delta, scales it, advances both clocks and the frame count.
@@ -54,6 +60,7 @@ private:
     static inline std::int64_t s_frameCount = 0;
     static inline float s_maximumDeltaTime = 1.0f / 3.0f;
     static inline bool s_inFixedStep = false;
+    static inline bool s_paused = false;
 };
 
 }  // namespace Engine
