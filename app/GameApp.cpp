@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/FpsCounter.h"
@@ -231,6 +232,11 @@ int ParseOptions(int argc, char** argv, Options& options)
         return cli.exit(e);
     }
     options.vsync = !noVsync;
+    // Relative paths mean the folder the game was started from; made absolute so that messages show
+    // where pictures really go.
+    std::error_code ignored;
+    if (!options.screenshot.empty()) options.screenshot = std::filesystem::absolute(options.screenshot, ignored).string();
+    if (!options.screenshotDir.empty()) options.screenshotDir = std::filesystem::absolute(options.screenshotDir, ignored).string();
     if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
         return 2;
