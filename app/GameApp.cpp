@@ -224,7 +224,8 @@ int ParseOptions(int argc, char** argv, Options& options)
     cli.add_option("--screenshot-dir", options.screenshotDir,
                    "Folder of numbered screenshots and of those taken with F12 (default: " + options.screenshotDir + ")");
     cli.add_option("--max-aspect", options.maxAspect,
-                   "Widest picture shape, width over height; wider windows get bars at the sides (default 0.5625, 0: fill)")
+                   "Widest picture shape, width over height; wider windows get bars at the sides (default 0.5625, the "
+                   "game's portrait shape; 0 fills any window, for trying layouts: panels overlap in landscape)")
         ->check(CLI::Range(0.0f, 10.0f));
     try {
         cli.parse(argc, argv);
