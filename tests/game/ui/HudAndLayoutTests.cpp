@@ -153,6 +153,11 @@ TEST(WindowShapeTest, EveryPanelAndTheStuntFitWithoutOverlapsInPortraitLandscape
         EXPECT_GE(circle.min.y, 0.0f);
         EXPECT_LE(circle.Max().x, static_cast<float>(viewport.z));
         EXPECT_LE(circle.Max().y, static_cast<float>(viewport.w));
+        Engine::GameObject& cue = game.Get<Engine::UI::RectTransform>("SlowSwipeCue").GetGameObject();
+        cue.SetActive(true);
+        ExpectClearLayout(game, "slow-swipe cue");
+        EXPECT_FALSE(Overlap(cue.GetComponent<Engine::UI::RectTransform>()->ScreenRect(), circle)) << "the cue hides the circle";
+        cue.SetActive(false);
         PauseMenu::Instance()->Pause();
         ExpectClearLayout(game, "pause menu");
         PauseMenu::Instance()->Resume();
