@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it; every argument goes on to the game, and
 # relative paths in them mean the folder you run this from.
+# ./run.sh --web builds the browser build instead and serves it on 127.0.0.1:8080.
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the game opens its window; without one it renders
 # offscreen and writes every 60th frame into $BUILD_DIR/screenshots unless told otherwise.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" = "--web" ]; then
+  # The browser build, served on this machine only unless WEB_ADDRESS names another address on purpose
+  # (WEB_ADDRESS=0.0.0.0 lets a phone on the same network open it).
+  bash "$ROOT/scripts/build-web.sh"
+  ADDRESS="${WEB_ADDRESS:-127.0.0.1}"; PORT="${WEB_PORT:-8080}"
+  echo "Serving the browser build at http://$ADDRESS:$PORT/ (Ctrl+C stops)"
+  exec python3 -m http.server "$PORT" --bind "$ADDRESS" --directory "$ROOT/build-web/site"
+fi
 has() { local flag="$1"; shift; for a in "$@"; do [ "$a" = "$flag" ] || [ "${a%%=*}" = "$flag" ] && return 0; done; return 1; }
 
 bash "$ROOT/scripts/install-deps.sh"

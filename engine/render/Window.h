@@ -28,6 +28,9 @@ struct WindowSettings {
     /// Widest shape (width over height) the picture may take; a wider drawable area shows the picture
     /// centred at this shape with black bars left and right. 0 lets the picture fill any shape.
     float maxAspect = 0.0f;
+    /// Stencil bits of the surface. None by default: nothing draws with the stencil test, and a
+    /// software renderer clears depth alone much slower when a stencil shares its buffer.
+    int stencilBits = 0;
 };
 
 /// The SDL window (or offscreen surface) with its OpenGL ES 3.0 context, current on the main thread
@@ -59,7 +62,8 @@ public:
     void PollEvents(IWindowListener& listener);
     /// Sleeps until an event is pending or `timeoutMs` passed (a paused game waits here).
     void WaitForEvent(int timeoutMs);
-    /// Shows the frame drawn since the last swap.
+    /// Shows the frame drawn since the last swap. Hands the frame to the driver and waits until the
+    /// frame before it is finished, so no more than one frame is queued behind the one being drawn.
     void SwapBuffers();
     /// True when swaps wait for the display (the app then needs no frame cap of its own).
     bool VsyncActive() const { return m_vsyncActive; }
@@ -80,6 +84,8 @@ private:
     WindowSettings m_settings;
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    /// Set at the last swap, passed when the driver has finished that frame (a GLsync).
+    void* m_frameFence = nullptr;
     bool m_videoStarted = false;
     bool m_vsyncActive = false;
     bool m_fullscreen = false;
