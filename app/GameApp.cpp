@@ -213,7 +213,7 @@ int ParseOptions(int argc, char** argv, Options& options)
                  "Render without a window or GPU (software GL), fixed frame delta; for screenshots")
         ->excludes(headless);
     cli.add_option("--frames", options.frames,
-                   "Number of frames to run, then exit (default: until the window closes; 600 with --headless or --offscreen)")
+                   "Number of frames to run, then exit (default: until the window closes, or the replay or bot is done; else 600 with --headless or --offscreen)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-delta", options.frameDelta, "Seconds per frame in headless and offscreen runs (default 1/60)")
         ->check(CLI::PositiveNumber);
