@@ -21,6 +21,9 @@
 #include "game/swipe/SwipeController.h"
 #include "game/swipe/TouchHandler.h"
 #include "game/swipe/Tutorial.h"
+#include "game/ui/KeyboardControls.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/RideHud.h"
 #include "game/vehicles/AnimationController.h"
 #include "game/vehicles/AxleInfo.h"
 #include "game/vehicles/Bike.h"
@@ -69,6 +72,10 @@ void RegisterGameTypes()
     Engine::RegisterType<TestBike>("TestBike");
     // Sound and feel
     RegisterFeelTypes();
+    // Pause, settings, heads-up display and keyboard play
+    Engine::RegisterType<PauseMenu>("PauseMenu");
+    Engine::RegisterType<RideHud>("RideHud");
+    Engine::RegisterType<KeyboardControls>("KeyboardControls");
 }
 
 void AddGameSystems(Engine::World& world)

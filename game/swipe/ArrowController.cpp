@@ -19,6 +19,7 @@
 #include "game/swipe/CircleBehaviour.h"
 #include "game/swipe/TouchHandler.h"
 #include "game/swipe/Tutorial.h"
+#include "game/ui/GameSettings.h"
 #include "game/vehicles/IVehicle.h"
 #include "platform/tween/Tween.h"
 
@@ -208,10 +209,13 @@ ArrowController::Verdict ArrowController::Judge(ArrowDirection direction, float 
     return Verdict::Unknown;
 }
 
+float ArrowController::SwipeGate() { return m_swipeStrength / GameSettings::SwipeSensitivity(); }
+
 void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
 {
     const glm::vec2 delta = eventData.Delta();
-    if (!(std::abs(delta.x) > m_swipeStrength || std::abs(delta.y) > m_swipeStrength)) return;
+    const float gate = SwipeGate();
+    if (!(std::abs(delta.x) > gate || std::abs(delta.y) > gate)) return;
 
     Arrow* arrow = CurrentArrow();
     if (!arrow) {
@@ -220,7 +224,7 @@ void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
         DefeatVehicle("a swipe at the empty circle");
         return;
     }
-    switch (Judge(arrow->Direction(), delta.x, delta.y, m_swipeStrength)) {
+    switch (Judge(arrow->Direction(), delta.x, delta.y, gate)) {
     case Verdict::Right: RightSwipe(*arrow); return;
     case Verdict::Neither: return;
     case Verdict::Wrong:
