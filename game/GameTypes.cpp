@@ -20,6 +20,8 @@
 #include "game/swipe/SwipeController.h"
 #include "game/swipe/TouchHandler.h"
 #include "game/swipe/Tutorial.h"
+#include "game/track/TrackBuilder.h"
+#include "game/track/TrackSegment.h"
 #include "game/vehicles/AnimationController.h"
 #include "game/vehicles/AxleInfo.h"
 #include "game/vehicles/Bike.h"
@@ -29,6 +31,7 @@
 #include "game/vehicles/TestBike.h"
 #include "game/vehicles/Wheel.h"
 #include "game/vehicles/WheelParent.h"
+#include "look/LookTypes.h"
 #include "platform/camera_rig/CameraRigSystem.h"
 #include "platform/rx/TimerSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -42,6 +45,7 @@ void RegisterGameTypes()
     Engine::RegisterRenderTypes();
     Engine::RegisterAnimationTypes();
     Orvik::CameraRig::RegisterCameraRigTypes();
+    Look::RegisterLookTypes();
 
     // Level flow
     Engine::RegisterType<GameManager>("GameManager");
@@ -66,6 +70,10 @@ void RegisterGameTypes()
     Engine::RegisterType<AxleInfo>("AxleInfo");
     Engine::RegisterType<SimpleCarController>("SimpleCarController");
     Engine::RegisterType<TestBike>("TestBike");
+    // Tracks
+    Engine::RegisterType<TrackSegment>("TrackSegment");
+    Engine::RegisterType<TrackMarker>("TrackMarker");
+    Engine::RegisterType<TrackBuilder>("TrackBuilder");
 }
 
 void AddGameSystems(Engine::World& world)
