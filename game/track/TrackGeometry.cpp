@@ -8,7 +8,7 @@ namespace {
 
 const Engine::Color Asphalt{0.27f, 0.27f, 0.30f, 1.0f};
 const Engine::Color RampDeck{0.86f, 0.56f, 0.22f, 1.0f};
-const Engine::Color Embankment{0.52f, 0.44f, 0.36f, 1.0f};
+const Engine::Color Embankment{0.74f, 0.70f, 0.64f, 1.0f};
 const Engine::Color Dash{0.95f, 0.95f, 0.9f, 1.0f};
 const Engine::Color KerbRed{0.85f, 0.15f, 0.12f, 1.0f};
 const Engine::Color KerbWhite{0.95f, 0.95f, 0.95f, 1.0f};
@@ -102,7 +102,8 @@ void BuildRoad(const TrackLayout& layout, float width, TrackMeshBuilder& visual,
                     const float x = side * (h + 0.05f);
                     visual.Quad({x, y0 + 0.8f, z0}, {x, y1 + 0.8f, z1}, {x, y1 + 1.0f, z1}, {x, y0 + 1.0f, z0}, {side, 0, 0}, Steel);
                     visual.Quad({x, y0 + 0.8f, z0}, {x, y1 + 0.8f, z1}, {x, y1 + 1.0f, z1}, {x, y0 + 1.0f, z0}, {-side, 0, 0}, Steel);
-                    if (i % 3 == 0) visual.Box({x, y0 + 0.45f, z0}, {0.1f, 0.9f, 0.1f}, Steel);
+                    // A post every two metres.
+                    if (std::floor(z0 / 2.0f) != std::floor(z1 / 2.0f)) visual.Box({x, y1 + 0.45f, z1}, {0.1f, 0.9f, 0.1f}, Steel);
                 }
             }
         }
@@ -190,14 +191,15 @@ void BuildDressing(const TrackLayout& layout, float width, std::uint32_t seed, T
         return false;
     };
 
-    // Lamp poles on the right, evenly spaced with a little jitter.
+    // Lamp poles on the left, evenly spaced with a little jitter (the side camera looks from the right).
     for (float z = start + 6.0f; z < end; z += 14.0f) {
         const float zp = z + random.Range(-1.5f, 1.5f);
         if (overWater(zp, 1.0f)) continue;
-        const float x = h + 1.6f;
-        dressing.Box({x, ground + 2.75f, zp}, {0.16f, 5.5f, 0.16f}, Steel);
-        dressing.Box({x - 0.7f, ground + 5.45f, zp}, {1.4f, 0.12f, 0.16f}, Steel);
-        dressing.Box({x - 1.3f, ground + 5.3f, zp}, {0.4f, 0.15f, 0.3f}, Engine::Color{1.0f, 0.95f, 0.7f, 1.0f});
+        const float x = -(h + 1.6f);
+        const float top = std::max(ground, layout.SurfaceAt(zp)) + 5.5f;
+        dressing.Box({x, (ground + top) * 0.5f, zp}, {0.16f, top - ground, 0.16f}, Steel);
+        dressing.Box({x + 0.7f, top - 0.05f, zp}, {1.4f, 0.12f, 0.16f}, Steel);
+        dressing.Box({x + 1.3f, top - 0.2f, zp}, {0.4f, 0.15f, 0.3f}, Engine::Color{1.0f, 0.95f, 0.7f, 1.0f});
     }
     // Cones along the start and the finish, and a few at random beside the road.
     auto cone = [&](float x, float z) {
@@ -226,10 +228,11 @@ void BuildDressing(const TrackLayout& layout, float width, std::uint32_t seed, T
                               {face, wy + 1.0f, z - size.z * 0.4f}, {-side, 0, 0}, Engine::Color{0.2f, 0.3f, 0.45f, 1.0f});
         }
     }
-    // Trees in loose rows on both sides, kept off the road, the poles and the water.
+    // Trees in loose rows on both sides, kept off the road, the poles, the water and the side camera's
+    // place on the right.
     for (float side : {-1.0f, 1.0f}) {
         for (float z = start; z < end; z += random.Range(4.0f, 9.0f)) {
-            const float x = side * (h + random.Range(3.0f, 26.0f));
+            const float x = side * (h + random.Range(side > 0.0f ? 8.0f : 3.0f, 26.0f));
             if (overWater(z, 2.5f)) continue;
             TreePlacement tree;
             tree.position = {x, ground, z};

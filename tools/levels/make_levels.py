@@ -24,6 +24,7 @@ LAUNCH_ANGLE = {"bike": 0.77, "gyro": 1.05}
 CLEARANCE_TIME = 0.2
 CLEARANCE = 0.4
 LANDING_LENGTH = 12.0
+LANDING_CAMERA = [-7.0, 7.0, -5.0]
 # The gyroscooter's drop-off landing: length and fall.
 GYRO_DROP = (34.0, 24.0)
 
@@ -112,7 +113,10 @@ def level(name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ramp, ext
         "overrides": {
             "Cameras/StuntRig/StuntScreen/ArrowTrack": {
                 "components": [{"type": "ArrowController", "m_arrowSpeed": arrow_speed, "m_spawnDelay": spawn_delay}]
-            }
+            },
+            # The landing camera looks from higher and nearer than the rig's, so that it stays out of the
+            # landing ramp's body behind the rider.
+            "Cameras/LandingCamera": {"components": [{"type": "VirtualCamera", "m_followOffset": LANDING_CAMERA}]},
         },
     }
     foot = lip + landing_top - landing_drop if vehicle == "bike" else lip - GYRO_DROP[1]

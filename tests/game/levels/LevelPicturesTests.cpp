@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/flow/PhaseController.h"
+#include "game/swipe/Arrow.h"
 #include "game/swipe/ArrowController.h"
 #include "tests/game/levels/LevelRide.h"
 
@@ -91,11 +92,20 @@ TEST_F(LevelPicturesTest, EveryLevelsStartAndJumpWithAnArrowAtTheCircle)
         ride->game.Step(2);
         const std::string prefix = "level" + std::to_string(level + 1) + "-";
         Shoot(prefix + "start");
+        // The middle arrow at the circle: the side camera has come round by then.
+        const int middle = static_cast<int>(ride->Phases().ArrowList().size() + 1) / 2;
         bool jumped = false;
+        int arrows = 0;
+        const Arrow* last = nullptr;
         ride->onFrame = [&] {
-            if (ArrowController::CurrentArrow() && ride->HeightAboveTrack() > 1.0f) {
-                Shoot(prefix + "jump");
-                jumped = true;
+            const Arrow* current = ArrowController::CurrentArrow();
+            if (current && current != last) {
+                last = current;
+                if (++arrows == middle) {
+                    EXPECT_GT(ride->HeightAboveTrack(), 1.0f) << "in the air";
+                    Shoot(prefix + "jump");
+                    jumped = true;
+                }
             }
             return jumped;
         };
