@@ -7,8 +7,10 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/track/TrackGeometry.h"
 #include "look/VertexAnimationShifter.h"
 
@@ -31,7 +33,8 @@ void TrackBuilder::Reflect(Engine::TypeBuilder<TrackBuilder>& t)
         .Field("m_markers", &TrackBuilder::m_markers)
         .Field("m_width", &TrackBuilder::m_width)
         .Field("m_seed", &TrackBuilder::m_seed)
-        .Field("m_treeMaterial", &TrackBuilder::m_treeMaterial);
+        .Field("m_treeMaterial", &TrackBuilder::m_treeMaterial)
+        .Field("m_sky", &TrackBuilder::m_sky);
 }
 
 void TrackBuilder::Awake()
@@ -47,6 +50,7 @@ void TrackBuilder::Awake()
     }
     m_layout = std::move(layout);
     Build(*m_layout);
+    if (m_sky && Engine::PlayerPrefs::GetInt("SkyBoxMaterials") <= 0) Engine::RenderSettings::SetSkybox(m_sky);
 }
 
 Engine::GameObject& TrackBuilder::Child(const std::string& name, const std::string& tag)

@@ -30,7 +30,9 @@ namespace Game {
 /// hierarchy) is switched off, so no part of it runs.
 ///
 /// Content: "m_segments" (TrackSegment list), "m_markers" (TrackMarker list), "m_width" (metres, 4),
-/// "m_seed" (the roadside's seed, 1) and "m_treeMaterial" (the trees' swaying material).
+/// "m_seed" (the roadside's seed, 1), "m_treeMaterial" (the trees' swaying material) and "m_sky" (the
+/// level's sky material, set as the scene's sky once built; a sky picked in the tester options, a stored
+/// "SkyBoxMaterials" above 0, is kept instead).
 class TrackBuilder final : public Engine::Component {
 public:
     static void Reflect(Engine::TypeBuilder<TrackBuilder>& t);
@@ -56,6 +58,7 @@ private:
     float m_width = 4.0f;
     int m_seed = 1;
     std::shared_ptr<Engine::Material> m_treeMaterial;
+    std::shared_ptr<Engine::Material> m_sky;
     std::optional<TrackLayout> m_layout;
 };
 

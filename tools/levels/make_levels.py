@@ -24,6 +24,8 @@ LAUNCH_ANGLE = {"bike": 0.77, "gyro": 1.05}
 CLEARANCE_TIME = 0.2
 CLEARANCE = 0.4
 LANDING_LENGTH = 12.0
+# The scene's four skies, one level after another.
+SKIES = ["SkyPurpleBlue", "SkyWhiteGreen", "SkyWhitePink", "SkyLightBluePurple"]
 LANDING_CAMERA = [-7.0, 7.0, -5.0]
 # The gyroscooter's drop-off landing: length and fall.
 GYRO_DROP = (34.0, 24.0)
@@ -46,7 +48,7 @@ def third_phase_time(arrows, spawn_delay, arrow_speed):
     return (len(arrows) - 1) * spawn_delay + 0.55 / arrow_speed
 
 
-def level(name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ramp, extra_air, seed):
+def level(index, name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ramp, extra_air, seed):
     ramp_length, ramp_rise = ramp
     v = SPEED[vehicle]
     # What the headless rides show: climbing the kicker costs about half the energy of its rise on the
@@ -103,6 +105,7 @@ def level(name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ramp, ext
             "type": "TrackBuilder",
             "m_seed": seed,
             "m_treeMaterial": {"asset": "TreeSway"},
+            "m_sky": {"asset": SKIES[index % len(SKIES)]},
             "m_segments": segments,
             "m_markers": markers,
         }],
@@ -129,8 +132,8 @@ def level(name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ramp, ext
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     out = os.path.join(root, "content", "prefabs", "levels")
-    for row in LEVELS:
-        document = level(*row)
+    for index, row in enumerate(LEVELS):
+        document = level(index, *row)
         with open(os.path.join(out, row[0] + ".json"), "w") as f:
             json.dump(document, f, indent=2)
             f.write("\n")

@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/RenderSettings.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -51,6 +54,31 @@ TEST_P(ShippedLevelTest, AWrongSwipeEndsTheRideInTheGameOverPanel)
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelTest, ::testing::Range(0, ShippedLevels),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+
+/// The scene's sky told apart by its top colour (the sky assets carry no name).
+std::string SkyTop()
+{
+    const Engine::Color c = Engine::RenderSettings::Skybox()->GetColor("_SkyTopColor");
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+}
+
+TEST(LevelOrderTest, TheLevelsTakeTheFourSkiesInTurnUnlessATesterPickedOne)
+{
+    std::vector<std::string> skies;
+    for (int level = 0; level < ShippedLevels; ++level) {
+        LevelRide ride;
+        ASSERT_TRUE(ride.Load(level));
+        ASSERT_TRUE(Engine::RenderSettings::Skybox());
+        skies.push_back(SkyTop());
+    }
+    EXPECT_EQ(std::set<std::string>(skies.begin(), skies.begin() + 4).size(), 4u);
+    for (int level = 4; level < ShippedLevels; ++level) EXPECT_EQ(skies[level], skies[level - 4]) << level;
+
+    LevelRide picked;
+    Engine::PlayerPrefs::SetInt("SkyBoxMaterials", 3);
+    ASSERT_TRUE(picked.Load(0));
+    EXPECT_EQ(SkyTop(), skies[3]) << "the tester's pick, not the first level's sky";
+}
 
 std::string InstructionFor(ArrowDirection direction)
 {
