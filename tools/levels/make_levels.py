@@ -123,9 +123,11 @@ def level(index, name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ra
         },
     }
     foot = lip + landing_top - landing_drop if vehicle == "bike" else lip - GYRO_DROP[1]
-    print(f"{name}: {vehicle}, {len(arrows)} arrows, third phase at {third_phase_time(arrows, spawn_delay, arrow_speed):.2f} s, "
-          f"air {air:.2f} s, leaves at {v_lip:.1f} m/s, {math.degrees(angle):.0f} deg, gap {gap:.1f} m, "
-          f"landing top {lip + landing_top:.2f} m, foot {foot:.2f} m")
+    jump = (f"gap {gap:.1f} m, landing top {lip + landing_top:.2f} m" if vehicle == "bike"
+            else f"drop-off landing {GYRO_DROP[0]:.0f} m long")
+    print(f"{name}: {vehicle}, {len(arrows)} arrows at {arrow_speed} travels/s, slow motion {slow}, third phase at "
+          f"{third_phase_time(arrows, spawn_delay, arrow_speed):.2f} s, air {air:.2f} s, leaves at {v_lip:.1f} m/s, "
+          f"{math.degrees(angle):.0f} deg, {jump}, foot {foot:.2f} m")
     return {"objects": [{"name": name, "children": [track, rig_entry]}]}
 
 

@@ -28,6 +28,9 @@ struct RideRecord {
     /// Highest the wheel's lowest point rose above the track under it between the second phase and the
     /// landing (over a gap, above the ground there), in metres.
     float stuntHeight = 0.0f;
+    /// Highest the wheel's lowest point rose over the same stretch above the road, or over a gap above the
+    /// straight line from the lip to the landing, in metres.
+    float clearance = 0.0f;
     /// Whether the wheel was still off the road when the third phase began.
     bool airborneAtThirdPhase = false;
     /// Arrows swiped right.
@@ -58,6 +61,14 @@ public:
     {
         const glm::vec3 local = Wheel().GetTransform().Position() - Track().GetTransform().Position();
         return local.y - WheelRadius() - Track().Layout()->SurfaceAt(local.z);
+    }
+
+    /// Height of the wheel's lowest point above the road under it, or over a gap above the line from the lip
+    /// to the landing.
+    float Clearance()
+    {
+        const glm::vec3 local = Wheel().GetTransform().Position() - Track().GetTransform().Position();
+        return local.y - WheelRadius() - Track().Layout()->PieceAt(local.z).HeightAt(local.z);
     }
 
     /// Rides to the end; `right` swipes every arrow right, otherwise the first arrow is swiped wrong.
@@ -114,6 +125,7 @@ private:
         const float height = HeightAboveTrack();
         if (phase == Phase::SecondPhase || (phase == Phase::ThirdPhase && m_inAir)) {
             record.stuntHeight = std::max(record.stuntHeight, height);
+            record.clearance = std::max(record.clearance, Clearance());
             m_inAir = height > 0.05f;
         }
         if (before == Phase::SecondPhase && phase == Phase::ThirdPhase) record.airborneAtThirdPhase = height > 0.05f;

@@ -31,12 +31,14 @@ TEST_P(ShippedLevelTest, ACorrectPlayerJumpsSwipesEveryArrowInTheAirAndCompletes
     if (std::getenv("ORVIK_LEVEL_PROBE")) {
         for (const auto& line : game.Log().Lines()) std::printf("log: %s\n", line.text.c_str());
         const glm::vec3 p = Wheel().GetTransform().Position();
-        std::printf("wheel %.2f %.2f %.2f height %.2f swiped %d phase %d\n", p.x, p.y, p.z, ride.stuntHeight, ride.swiped, (int)Phases().CurrentPhase());
+        std::printf("wheel %.2f %.2f %.2f height %.2f clearance %.2f swiped %d phase %d\n", p.x, p.y, p.z, ride.stuntHeight,
+                    ride.clearance, ride.swiped, (int)Phases().CurrentPhase());
     }
     EXPECT_TRUE(ride.completed);
     EXPECT_FALSE(ride.gameOver);
     EXPECT_EQ(ride.swiped, static_cast<int>(Phases().ArrowList().size()));
-    EXPECT_GE(ride.stuntHeight, 1.5f) << "the jump lifts the rider clear of the track";
+    // Clear of the road, and over a gap clear of the line from the lip to the landing, not just of the water.
+    EXPECT_GE(ride.clearance, 1.5f) << "the jump lifts the rider clear of the track";
     EXPECT_TRUE(ride.airborneAtThirdPhase) << "the landing comes after the third phase";
     EXPECT_FALSE(Phases().Vehicle()->IsDead());
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
