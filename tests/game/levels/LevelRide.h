@@ -39,7 +39,8 @@ struct RideRecord {
 
 /// A shipped level of the game scene, ridden headless with real physics: the start tapped, the gas held
 /// with pointer 0, each arrow swiped with pointer 1 as soon as it is current (right, or the opposite way
-/// for a wrong player), until a result panel shows.
+/// for a wrong player), until a result panel shows. ORVIK_LEVEL_PROBE=1 prints the wheel's place, speed and
+/// height every frame (what tools/levels/make_levels.py is tuned from).
 class LevelRide {
 public:
     /// Loads the scene on level `index`; `firstRun` keeps the store fresh (the tutorial is required).

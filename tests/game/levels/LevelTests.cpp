@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,13 +26,8 @@ TEST_P(ShippedLevelTest, ACorrectPlayerJumpsSwipesEveryArrowInTheAirAndCompletes
     ASSERT_EQ(game.CountObjects("Level0" + std::to_string(GetParam() + 1)), 1) << "the levels play in their order";
     ASSERT_TRUE(Track().Layout().has_value());
     const RideRecord ride = Ride(true);
-    if (std::getenv("ORVIK_LEVEL_PROBE")) {
-        for (const auto& line : game.Log().Lines()) std::printf("log: %s\n", line.text.c_str());
-        const glm::vec3 p = Wheel().GetTransform().Position();
-        std::printf("wheel %.2f %.2f %.2f height %.2f clearance %.2f swiped %d phase %d\n", p.x, p.y, p.z, ride.stuntHeight,
-                    ride.clearance, ride.swiped, (int)Phases().CurrentPhase());
-    }
-    EXPECT_TRUE(ride.completed);
+    EXPECT_TRUE(ride.completed) << "ended at z " << Wheel().GetTransform().Position().z << " in phase "
+                                << static_cast<int>(Phases().CurrentPhase());
     EXPECT_FALSE(ride.gameOver);
     EXPECT_EQ(ride.swiped, static_cast<int>(Phases().ArrowList().size()));
     // Clear of the road, and over a gap clear of the line from the lip to the landing, not just of the water.
