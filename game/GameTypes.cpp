@@ -24,6 +24,8 @@
 #include "game/ui/KeyboardControls.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RideHud.h"
+#include "game/track/TrackBuilder.h"
+#include "game/track/TrackSegment.h"
 #include "game/vehicles/AnimationController.h"
 #include "game/vehicles/AxleInfo.h"
 #include "game/vehicles/Bike.h"
@@ -33,6 +35,7 @@
 #include "game/vehicles/TestBike.h"
 #include "game/vehicles/Wheel.h"
 #include "game/vehicles/WheelParent.h"
+#include "look/LookTypes.h"
 #include "platform/camera_rig/CameraRigSystem.h"
 #include "platform/rx/TimerSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -46,6 +49,7 @@ void RegisterGameTypes()
     Engine::RegisterRenderTypes();
     Engine::RegisterAnimationTypes();
     Orvik::CameraRig::RegisterCameraRigTypes();
+    Look::RegisterLookTypes();
 
     // Level flow
     Engine::RegisterType<GameManager>("GameManager");
@@ -76,6 +80,10 @@ void RegisterGameTypes()
     Engine::RegisterType<PauseMenu>("PauseMenu");
     Engine::RegisterType<RideHud>("RideHud");
     Engine::RegisterType<KeyboardControls>("KeyboardControls");
+    // Tracks
+    Engine::RegisterType<TrackSegment>("TrackSegment");
+    Engine::RegisterType<TrackMarker>("TrackMarker");
+    Engine::RegisterType<TrackBuilder>("TrackBuilder");
 }
 
 void AddGameSystems(Engine::World& world)
