@@ -1,0 +1,62 @@
+#include "game/vehicles/Ragdoll.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+
+namespace Game {
+namespace {
+
+/// The first object called `name` in `root`'s hierarchy (root included), depth first.
+Engine::Transform* FindByName(Engine::Transform& root, const std::string& name)
+{
+    if (root.GetGameObject().Name() == name) return &root;
+    for (int i = 0; i < root.ChildCount(); ++i)
+        if (Engine::Transform* hit = FindByName(*root.GetChild(i), name)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
+void Ragdoll::Reflect(Engine::TypeBuilder<Ragdoll>& t)
+{
+    t.Field("m_pose", &Ragdoll::m_pose)
+        .Field("m_velocitySource", &Ragdoll::m_velocitySource)
+        .Field("m_throwVelocity", &Ragdoll::m_throwVelocity)
+        .Field("m_tumble", &Ragdoll::m_tumble)
+        .Method("Throw", &Ragdoll::Throw);
+}
+
+std::vector<Engine::Rigidbody*> Ragdoll::Bones() const
+{
+    std::vector<Engine::Rigidbody*> bones;
+    Engine::Transform& transform = GetTransform();
+    for (int i = 0; i < transform.ChildCount(); ++i)
+        if (auto* body = transform.GetChild(i)->GetGameObject().GetComponent<Engine::Rigidbody>()) bones.push_back(body);
+    return bones;
+}
+
+void Ragdoll::OnEnable()
+{
+    if (GetGameObject().IsTemplate()) return;
+    if (GetTransform().Parent()) GetTransform().SetParent(nullptr, true);
+    Throw();
+}
+
+void Ragdoll::Throw()
+{
+    const glm::vec3 velocity = (m_velocitySource ? m_velocitySource->Velocity() : glm::vec3(0.0f)) + m_throwVelocity;
+    Engine::Transform* pose = m_pose.Get();
+    for (Engine::Rigidbody* bone : Bones()) {
+        Engine::Transform& transform = bone->GetTransform();
+        if (Engine::Transform* source = pose ? FindByName(*pose, transform.GetGameObject().Name()) : nullptr) {
+            transform.SetPositionAndRotation(source->Position(), source->Rotation());
+            bone->SetPosition(source->Position());
+            bone->SetRotation(source->Rotation());
+        }
+        bone->SetVelocity(velocity);
+        bone->SetAngularVelocity(m_tumble);
+    }
+}
+
+}  // namespace Game
