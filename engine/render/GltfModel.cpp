@@ -31,7 +31,8 @@ struct ModelFault {
 /// glTF base and vertex colours are linear; the engine's colours are as shown on screen.
 float LinearToScreen(float c)
 {
-    c = std::clamp(c, 0.0f, 1.0f);
+    if (!(c < 1.0f)) return 1.0f;
+    if (!(c > 0.0f)) return 0.0f;
     return c <= 0.0031308f ? c * 12.92f : std::min(1.0f, 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f);
 }
 

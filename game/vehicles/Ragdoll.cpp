@@ -1,8 +1,10 @@
 #include "game/vehicles/Ragdoll.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace Game {
 namespace {
@@ -24,6 +26,10 @@ void Ragdoll::Reflect(Engine::TypeBuilder<Ragdoll>& t)
         .Field("m_velocitySource", &Ragdoll::m_velocitySource)
         .Field("m_throwVelocity", &Ragdoll::m_throwVelocity)
         .Field("m_tumble", &Ragdoll::m_tumble)
+        .Field("m_wreck", &Ragdoll::m_wreck)
+        .Field("m_wreckTurn", &Ragdoll::m_wreckTurn)
+        .Field("m_wreckDrop", &Ragdoll::m_wreckDrop)
+        .Field("m_wreckTime", &Ragdoll::m_wreckTime)
         .Method("Throw", &Ragdoll::Throw);
 }
 
@@ -57,6 +63,22 @@ void Ragdoll::Throw()
         bone->SetVelocity(velocity);
         bone->SetAngularVelocity(m_tumble);
     }
+    if (Engine::Transform* wreck = m_wreck.Get(); wreck && m_wreckClock < 0.0f) {
+        m_wreckStartPosition = wreck->LocalPosition();
+        m_wreckStartRotation = wreck->LocalRotation();
+        m_wreckClock = 0.0f;
+    }
+}
+
+void Ragdoll::Update()
+{
+    Engine::Transform* wreck = m_wreck.Get();
+    if (!wreck || m_wreckClock < 0.0f || m_wreckClock >= m_wreckTime) return;
+    m_wreckClock = std::min(m_wreckTime, m_wreckClock + Engine::Time::DeltaTime());
+    const float t = m_wreckTime > 0.0f ? m_wreckClock / m_wreckTime : 1.0f;
+    const float fallen = t * t;
+    wreck->SetLocalPosition(m_wreckStartPosition - glm::vec3(0.0f, m_wreckDrop * fallen, 0.0f));
+    wreck->SetLocalRotation(m_wreckStartRotation * Engine::Transform::EulerToQuat(m_wreckTurn * fallen));
 }
 
 }  // namespace Game

@@ -197,20 +197,23 @@ class Gltf:
         self.doc["bufferViews"].append({"buffer": 0, "byteOffset": offset, "byteLength": len(data), "target": target})
         return len(self.doc["bufferViews"]) - 1
 
-    def mesh(self, name, builder, material):
-        pos = b"".join(struct.pack("<3f", *p) for p in builder.positions)
-        nrm = b"".join(struct.pack("<3f", *n) for n in builder.normals)
-        idx = b"".join(struct.pack("<H", i) for i in builder.indices)
-        lo = [min(p[k] for p in builder.positions) for k in range(3)]
-        hi = [max(p[k] for p in builder.positions) for k in range(3)]
-        acc = self.doc["accessors"]
-        acc.append({"bufferView": self.view(pos, 34962), "componentType": 5126, "count": len(builder.positions), "type": "VEC3",
-                    "min": lo, "max": hi})
-        acc.append({"bufferView": self.view(nrm, 34962), "componentType": 5126, "count": len(builder.normals), "type": "VEC3"})
-        acc.append({"bufferView": self.view(idx, 34963), "componentType": 5123, "count": len(builder.indices), "type": "SCALAR"})
-        n = len(acc)
-        self.doc["meshes"].append({"name": name, "primitives": [
-            {"attributes": {"POSITION": n - 3, "NORMAL": n - 2}, "indices": n - 1, "material": material, "mode": 4}]})
+    def mesh(self, name, pieces):
+        """One mesh of one primitive per (builder, material) piece."""
+        primitives = []
+        for builder, material in pieces:
+            pos = b"".join(struct.pack("<3f", *p) for p in builder.positions)
+            nrm = b"".join(struct.pack("<3f", *n) for n in builder.normals)
+            idx = b"".join(struct.pack("<H", i) for i in builder.indices)
+            lo = [min(p[k] for p in builder.positions) for k in range(3)]
+            hi = [max(p[k] for p in builder.positions) for k in range(3)]
+            acc = self.doc["accessors"]
+            acc.append({"bufferView": self.view(pos, 34962), "componentType": 5126, "count": len(builder.positions), "type": "VEC3",
+                        "min": lo, "max": hi})
+            acc.append({"bufferView": self.view(nrm, 34962), "componentType": 5126, "count": len(builder.normals), "type": "VEC3"})
+            acc.append({"bufferView": self.view(idx, 34963), "componentType": 5123, "count": len(builder.indices), "type": "SCALAR"})
+            n = len(acc)
+            primitives.append({"attributes": {"POSITION": n - 3, "NORMAL": n - 2}, "indices": n - 1, "material": material, "mode": 4})
+        self.doc["meshes"].append({"name": name, "primitives": primitives})
         return len(self.doc["meshes"]) - 1
 
     def node(self, name, parent=None, translation=(0, 0, 0), euler=(0, 0, 0), mesh=None):
@@ -230,9 +233,15 @@ class Gltf:
         return index
 
     def part(self, name, colour_name, rgb, build, parent=None, translation=(0, 0, 0), euler=(0, 0, 0)):
-        builder = MeshBuilder()
-        build(builder)
-        mesh = self.mesh(name, builder, self.material(colour_name, rgb))
+        """A node with a mesh of one colour; `colour_name` may instead be a list of (colour name, rgb, build)
+        pieces, one primitive each (then `rgb` and `build` are unused)."""
+        pieces = colour_name if isinstance(colour_name, list) else [(colour_name, rgb, build)]
+        built = []
+        for piece_colour, piece_rgb, piece_build in pieces:
+            builder = MeshBuilder()
+            piece_build(builder)
+            built.append((builder, self.material(piece_colour, piece_rgb)))
+        mesh = self.mesh(name, built)
         return self.node(name, parent, translation, euler, mesh)
 
     def write(self, path):
@@ -316,8 +325,8 @@ def gyroscooter(path):
     for name, x in (("WheelLeft", 0.36), ("WheelRight", -0.36)):
         wheel = g.part(name, "Tyre", BLACK, lambda b: b.ring((0, 0, 0), r, r - 0.08, 0.14, 16), root, (x, 0, 0))
         g.part(name + "Hub", "Steel", STEEL, lambda b: b.disc((0, 0, 0), r - 0.08, 0.1, 12), wheel)
-    g.part("Deck", "Cyan", CYAN, lambda b: (b.box((0, 0.02, 0), (0.56, 0.1, 0.26)), b.box((0, 0.02, 0), (0.1, 0.12, 0.27))), root)
-    g.part("Pads", "Black", BLACK, lambda b: (b.box((0.15, 0.08, 0), (0.2, 0.02, 0.2)), b.box((-0.15, 0.08, 0), (0.2, 0.02, 0.2))), root)
+    g.part("Deck", "Cyan", CYAN, lambda b: (b.box((0, 0.03, 0), (0.58, 0.14, 0.3)), b.box((0, 0.03, 0), (0.1, 0.16, 0.31))), root)
+    g.part("Pads", "Black", BLACK, lambda b: (b.box((0.16, 0.105, 0), (0.18, 0.02, 0.22)), b.box((-0.16, 0.105, 0), (0.18, 0.02, 0.22))), root)
     g.part("Fenders", "Yellow", YELLOW, lambda b: (b.box((0.36, 0.31, 0), (0.17, 0.04, 0.42)),
                                                    b.box((0.36, 0.2, 0.2), (0.17, 0.22, 0.04)),
                                                    b.box((0.36, 0.2, -0.2), (0.17, 0.22, 0.04)),
@@ -341,25 +350,34 @@ def limb(length, width, depth, end=None):
     return build
 
 
+def forearm(length):
+    return [("Jersey", ORANGE, lambda b: b.box((0, -length * 0.4, 0), (0.1, length * 0.8, 0.1))),
+            ("Gloves", BLACK, lambda b: b.box((0, -length * 0.92, 0), (0.12, length * 0.26, 0.12)))]
+
+
+def shin(length):
+    return [("Trousers", NAVY, lambda b: b.box((0, -length * 0.35, 0), (0.13, length * 0.7, 0.13))),
+            ("Boots", WHITE, lambda b: (b.box((0, -length * 0.82, 0), (0.14, length * 0.36, 0.15)),
+                                        b.box((0, -length + 0.04, 0.06), (0.14, 0.08, 0.26))))]
+
+
 RIDER = [
     ("Hips", None, (0, 0, 0), (0, 0, 0), lambda b: b.box((0, 0.02, 0), (0.36, 0.2, 0.24)), "Trousers", NAVY),
-    ("Torso", "Hips", (0, 0.1, 0), (30, 0, 0),
-     lambda b: (b.box((0, 0.27, 0), (0.42, 0.54, 0.24)), b.box((0, 0.34, 0.125), (0.08, 0.34, 0.01))), "Jersey", ORANGE),
-    ("Head", "Torso", (0, 0.56, 0), (-20, 0, 0),
-     lambda b: (b.ball((0, 0.16, 0), 0.17, 6, 10), b.box((0, 0.2, 0.14), (0.24, 0.09, 0.1)),
-                b.box((0, 0.08, 0.15), (0.2, 0.05, 0.08))), "Helmet", RED),
+    ("Torso", "Hips", (0, 0.1, 0), (30, 0, 0), None,
+     [("Jersey", ORANGE, lambda b: b.box((0, 0.27, 0), (0.42, 0.54, 0.24))),
+      ("White", WHITE, lambda b: (b.box((0, 0.34, 0.125), (0.1, 0.34, 0.01)), b.box((0, 0.34, -0.125), (0.1, 0.34, 0.01))))], None),
+    ("Head", "Torso", (0, 0.56, 0), (-20, 0, 0), None,
+     [("Helmet", RED, lambda b: (b.ball((0, 0.16, 0), 0.16, 6, 10), b.box((0, 0.08, 0.14), (0.2, 0.06, 0.1)),
+                                 b.box((0, 0.27, 0.13), (0.22, 0.03, 0.12)))),
+      ("Visor", VISOR, lambda b: b.box((0, 0.17, 0.12), (0.22, 0.09, 0.1)))], None),
     ("UpperArm.L", "Torso", (0.25, 0.5, 0), (-65, 0, 12), limb(UPPER_ARM, 0.12, 0.12), "Jersey", ORANGE),
-    ("LowerArm.L", "UpperArm.L", (0, -UPPER_ARM, 0), (-30, 0, 0), limb(LOWER_ARM, 0.1, 0.1, lambda b: b.box((0, -LOWER_ARM, 0), (0.12, 0.1, 0.12))),
-     "Gloves", BLACK),
+    ("LowerArm.L", "UpperArm.L", (0, -UPPER_ARM, 0), (-30, 0, 0), None, forearm(LOWER_ARM), None),
     ("UpperArm.R", "Torso", (-0.25, 0.5, 0), (-65, 0, -12), limb(UPPER_ARM, 0.12, 0.12), "Jersey", ORANGE),
-    ("LowerArm.R", "UpperArm.R", (0, -UPPER_ARM, 0), (-30, 0, 0), limb(LOWER_ARM, 0.1, 0.1, lambda b: b.box((0, -LOWER_ARM, 0), (0.12, 0.1, 0.12))),
-     "Gloves", BLACK),
+    ("LowerArm.R", "UpperArm.R", (0, -UPPER_ARM, 0), (-30, 0, 0), None, forearm(LOWER_ARM), None),
     ("UpperLeg.L", "Hips", (0.11, -0.05, 0), (-70, 0, 6), limb(UPPER_LEG, 0.16, 0.16), "Trousers", NAVY),
-    ("LowerLeg.L", "UpperLeg.L", (0, -UPPER_LEG, 0), (85, 0, 0),
-     limb(LOWER_LEG, 0.13, 0.13, lambda b: b.box((0, -LOWER_LEG + 0.04, 0.06), (0.14, 0.1, 0.26))), "Boots", WHITE),
+    ("LowerLeg.L", "UpperLeg.L", (0, -UPPER_LEG, 0), (85, 0, 0), None, shin(LOWER_LEG), None),
     ("UpperLeg.R", "Hips", (-0.11, -0.05, 0), (-70, 0, -6), limb(UPPER_LEG, 0.16, 0.16), "Trousers", NAVY),
-    ("LowerLeg.R", "UpperLeg.R", (0, -UPPER_LEG, 0), (85, 0, 0),
-     limb(LOWER_LEG, 0.13, 0.13, lambda b: b.box((0, -LOWER_LEG + 0.04, 0.06), (0.14, 0.1, 0.26))), "Boots", WHITE),
+    ("LowerLeg.R", "UpperLeg.R", (0, -UPPER_LEG, 0), (85, 0, 0), None, shin(LOWER_LEG), None),
 ]
 
 

@@ -53,9 +53,25 @@ for side in ("L", "R"):
         joint={"type": "HingeJoint", "m_axis": [1, 0, 0], "m_useLimits": True, "m_minLimit": -80, "m_maxLimit": 50})
 
 
+_PRIMITIVES = {}
+
+
+def primitive_count(model, node):
+    """How many primitives (one material each) the node's mesh has in the written model file."""
+    if model not in _PRIMITIVES:
+        doc = json.load(open(os.path.join(HERE, "..", "..", "content", model)))
+        _PRIMITIVES[model] = {n["name"]: len(doc["meshes"][n["mesh"]]["primitives"]) for n in doc["nodes"] if "mesh" in n}
+    return _PRIMITIVES[model][node]
+
+
 def visual(model, node):
-    return [{"type": "MeshFilter", "mesh": {"model": model, "node": node}},
-            {"type": "MeshRenderer", "materials": [{"model": model, "node": node}]}]
+    materials = []
+    for i in range(primitive_count(model, node)):
+        material = {"model": model, "node": node}
+        if i:
+            material["primitive"] = i
+        materials.append(material)
+    return [{"type": "MeshFilter", "mesh": {"model": model, "node": node}}, {"type": "MeshRenderer", "materials": materials}]
 
 
 def model_tree(model, parts):
@@ -145,7 +161,7 @@ def euler_from_quat(q):
     return [round(ex, 3), round(ey, 3), round(ez, 3)]
 
 
-def ragdoll_objects(position, velocity_ref):
+def ragdoll_objects(position, velocity_ref, wreck=None):
     poses = bone_poses()
     bones = make_models.rider_bones()
     children = []
@@ -162,8 +178,11 @@ def ragdoll_objects(position, velocity_ref):
         children.append({"id": "rag" + name, "name": name, "position": [round(v, 4) for v in pos], "rotation": euler_from_quat(rot),
                          "components": components})
     anim = flip_animator()
-    return {"id": "ragdoll", "name": "Ragdoll", "active": False, "position": position,
-            "components": [{"type": "Ragdoll", "m_pose": {"ref": "character"}, "m_velocitySource": {"ref": velocity_ref}}, anim],
+    ragdoll = {"type": "Ragdoll", "m_pose": {"ref": "character"}, "m_velocitySource": {"ref": velocity_ref},
+               "m_throwVelocity": [0, 2.5, 1.5]}
+    if wreck:
+        ragdoll.update(wreck)
+    return {"id": "ragdoll", "name": "Ragdoll", "active": False, "position": position, "components": [ragdoll, anim],
             "children": children}
 
 
@@ -195,7 +214,7 @@ def bike_rig():
     vehicle = find(doc["objects"], "Bike")
     bike = "models/Bike.gltf"
     base = make_models.WHEEL_BASE
-    frame = {"name": "Frame", "components": visual(bike, "Frame"), "children": model_tree(bike, [
+    frame = {"id": "bikeModel", "name": "Frame", "components": visual(bike, "Frame"), "children": model_tree(bike, [
         ("WheelRear", [0, 0, -base], [("WheelRearHub", [0, 0, 0], [])]),
         ("WheelFront", [0, 0, base], [("WheelFrontHub", [0, 0, 0], [])]),
         ("Tank", [0, 0, 0], []), ("Fork", [0, 0, 0], []), ("Handlebar", [0, 0, 0], []), ("Seat", [0, 0, 0], []),
@@ -206,7 +225,9 @@ def bike_rig():
     replace_child(vehicle, "Frame", frame)
     seat = [0, 0.86, -0.24]
     replace_child(vehicle, "Character", character(seat, flip_animator(seat)))
-    replace_child(vehicle, "Ragdoll", ragdoll_objects(seat, "wheel"))
+    # The bike goes down on its side as the rider is thrown (the model only: the wheel body rolls on).
+    wreck = {"m_wreck": {"ref": "bikeModel"}, "m_wreckTurn": [0, 0, 78], "m_wreckDrop": 0.24, "m_wreckTime": 0.45}
+    replace_child(vehicle, "Ragdoll", ragdoll_objects(seat, "wheel", wreck))
     for c in vehicle["components"]:
         if c["type"] == "Bike":
             c["m_cameraTargetTransform"] = {"ref": "ragTorso"}
@@ -251,9 +272,10 @@ def gyro_rig():
     write(path, doc)
 
 
-STANDING = {"Torso": [8, 0, 0], "Head": [-8, 0, 0], "UpperLeg.L": [0, 0, -4], "UpperLeg.R": [0, 0, 4], "LowerLeg.L": [4, 0, 0],
-            "LowerLeg.R": [4, 0, 0], "UpperArm.L": [-20, 0, -25], "UpperArm.R": [-20, 0, 25], "LowerArm.L": [-40, 0, 0],
-            "LowerArm.R": [-40, 0, 0]}
+# Standing on the gyroscooter (the model's axes): legs a little apart, arms out for balance.
+STANDING = {"Torso": [8, 0, 0], "Head": [-8, 0, 0], "UpperLeg.L": [0, 0, 4], "UpperLeg.R": [0, 0, -4], "LowerLeg.L": [4, 0, 0],
+            "LowerLeg.R": [4, 0, 0], "UpperArm.L": [-15, 0, 28], "UpperArm.R": [-15, 0, -28], "LowerArm.L": [-35, 0, 0],
+            "LowerArm.R": [-35, 0, 0]}
 
 
 def animator_of(obj):

@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "game/swipe/Arrow.h"
 #include "game/swipe/ArrowController.h"
 #include "game/swipe/GasButton.h"
@@ -74,6 +75,7 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
     ASSERT_FALSE(ragdoll.GetGameObject().ActiveInHierarchy());
     const glm::vec3 riding = game.Get<Engine::Rigidbody>(GetParam().wheel).Velocity();
     ASSERT_GT(riding.z, 2.0f) << "the vehicle is under way";
+    ASSERT_GT(ragdoll.ThrowVelocity().y, 0.5f) << "thrown upward";
 
     Vehicle().Defeat();
     EXPECT_FALSE(character.GetGameObject().ActiveInHierarchy());
@@ -100,12 +102,12 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
         ASSERT_TRUE(pose) << name << " has no riding bone";
         EXPECT_LT(glm::distance(bone->GetTransform().Position(), pose->Position()), 1e-3f) << name;
         EXPECT_LT(AngleBetween(bone->GetTransform().Rotation(), pose->Rotation()), 0.5f) << name;
-        EXPECT_NEAR(bone->Velocity().z, riding.z + 1.0f, 0.05f) << name << " keeps the rider's speed, thrown forward";
+        EXPECT_LT(glm::distance(bone->Velocity(), riding + ragdoll.ThrowVelocity()), 0.05f) << name << " keeps the rider's speed, thrown";
         start.push_back({bone->GetTransform().Position(), bone->GetTransform().Rotation()});
     }
 
-    // Jointed: every bone but the root hangs on its parent bone by a joint that holds after a step.
-    game.Step();
+    // Jointed: every bone but the root hangs on its parent bone by a joint, made at the next physics step.
+    game.StepSeconds(2 * Engine::Time::FixedDeltaTime);
     std::vector<std::pair<Engine::Joint*, glm::vec3>> anchors;  // joint, its pivot in the connected bone's space
     for (Engine::Rigidbody* bone : bones) {
         auto* joint = bone->GetGameObject().GetComponent<Engine::Joint>();
@@ -203,7 +205,9 @@ TEST(FlipTimingTest, TheFlipWaitsForTheFirstArrowAndTurnsTheRiderWhileTheArrowsA
         EXPECT_TRUE(rider.IsPlaying());
         EXPECT_GT(rider.CurrentTime(), lastTime) << "the same flip is still under way";
         lastTime = rider.CurrentTime();
-        if (i == 2) EXPECT_GT(turned(), 60.0f) << "well into the turn at the last arrow";
+        if (i == 2) {
+            EXPECT_GT(turned(), 60.0f) << "well into the turn at the last arrow";
+        }
         const glm::vec2 stroke = i == 0 ? glm::vec2(40, 0) : i == 1 ? glm::vec2(0, 40) : glm::vec2(-40, 0);
         pointer.SetDelta(stroke);
         track.OnDrag(pointer);
