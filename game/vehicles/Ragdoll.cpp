@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/vehicles/Wheel.h"
 
 namespace Game {
 namespace {
@@ -27,6 +28,7 @@ void Ragdoll::Reflect(Engine::TypeBuilder<Ragdoll>& t)
         .Field("m_throwVelocity", &Ragdoll::m_throwVelocity)
         .Field("m_tumble", &Ragdoll::m_tumble)
         .Field("m_wreck", &Ragdoll::m_wreck)
+        .Field("m_stopWheel", &Ragdoll::m_stopWheel)
         .Field("m_wreckTurn", &Ragdoll::m_wreckTurn)
         .Field("m_wreckDrop", &Ragdoll::m_wreckDrop)
         .Field("m_wreckTime", &Ragdoll::m_wreckTime)
@@ -53,16 +55,29 @@ void Ragdoll::Throw()
 {
     const glm::vec3 velocity = (m_velocitySource ? m_velocitySource->Velocity() : glm::vec3(0.0f)) + m_throwVelocity;
     Engine::Transform* pose = m_pose.Get();
-    for (Engine::Rigidbody* bone : Bones()) {
+    const std::vector<Engine::Rigidbody*> bones = Bones();
+    for (Engine::Rigidbody* bone : bones) {
         Engine::Transform& transform = bone->GetTransform();
         if (Engine::Transform* source = pose ? FindByName(*pose, transform.GetGameObject().Name()) : nullptr) {
             transform.SetPositionAndRotation(source->Position(), source->Rotation());
             bone->SetPosition(source->Position());
             bone->SetRotation(source->Rotation());
         }
-        bone->SetVelocity(velocity);
+    }
+    // The whole body turns as one about its centre of mass: each bone moves as a point of it would, so
+    // that the joints carry the spin instead of fighting it.
+    glm::vec3 centre{0.0f};
+    float mass = 0.0f;
+    for (const Engine::Rigidbody* bone : bones) {
+        centre += bone->GetTransform().Position() * bone->Mass();
+        mass += bone->Mass();
+    }
+    if (mass > 0.0f) centre /= mass;
+    for (Engine::Rigidbody* bone : bones) {
+        bone->SetVelocity(velocity + glm::cross(m_tumble, bone->GetTransform().Position() - centre));
         bone->SetAngularVelocity(m_tumble);
     }
+    if (Wheel* wheel = m_stopWheel.Get()) wheel->SetSpeed(0.0f);
     if (Engine::Transform* wreck = m_wreck.Get(); wreck && m_wreckClock < 0.0f) {
         m_wreckStartPosition = wreck->LocalPosition();
         m_wreckStartRotation = wreck->LocalRotation();

@@ -273,47 +273,54 @@ YELLOW = (1.00, 0.85, 0.10)
 
 # ---------------------------------------------------------------------------------------------- models
 
-WHEEL_BASE = 0.62  # half the distance between the bike's axles
+WHEEL_BASE = 0.72  # half the distance between the bike's axles
+WHEEL_RADIUS = 0.4
+# Where the rider sits on the bike (the rider's hips, relative to the bike's origin) and the grips.
+BIKE_SEAT = (0, 0.86, -0.26)
+GRIP = (0.36, 0.99, 0.3)
 
 
 def bike(path):
     """Origin at the middle between the axles, at axle height (where the rig's wheel body is)."""
     g = Gltf()
     root = g.node("Bike")
-    r = 0.4
+    r = WHEEL_RADIUS
     for name, z in (("WheelRear", -WHEEL_BASE), ("WheelFront", WHEEL_BASE)):
         wheel = g.part(name, "Tyre", BLACK, lambda b: b.ring((0, 0, 0), r, r - 0.11, 0.16, 18), root, (0, 0, z))
         g.part(name + "Hub", "Steel", STEEL, lambda b: (b.disc((0, 0, 0), 0.09, 0.2, 10),
                                                         [b.beam((0, 0, 0), (0, (r - 0.1) * math.sin(a), (r - 0.1) * math.cos(a)), 0.025)
                                                          for a in [i * math.pi / 3 for i in range(6)]]), wheel)
-    rear, front = (0, 0, -WHEEL_BASE), (0, 0, WHEEL_BASE)
-    head_low, head_top = (0, 0.52, 0.38), (0, 0.78, 0.30)
-    seat_front, seat_rear = (0, 0.62, 0.05), (0, 0.66, -0.42)
-    pedal = (0, 0.18, -0.02)
+    rear = (0, 0, -WHEEL_BASE)
+    head_low, head_top = (0, 0.5, 0.44), (0, 0.8, 0.36)
+    seat_front, seat_rear = (0, 0.64, 0.04), (0, 0.7, -0.5)
+    pedal = (0, 0.2, -0.04)
 
     def frame(b):
-        b.beam(head_low, pedal, 0.08)  # down tube
-        b.beam(head_top, seat_front, 0.07)  # top tube
-        b.beam(seat_front, pedal, 0.07)
-        b.beam(pedal, rear, 0.06)  # swing arm
-        b.beam(seat_front, rear, 0.05)
-        b.beam(seat_rear, (0, 0.3, -0.25), 0.05)
-        b.box((0, 0.3, 0.12), (0.2, 0.26, 0.3))  # engine block sits in the frame
+        b.beam(head_low, head_top, 0.1)  # steering head
+        b.beam(head_low, pedal, 0.09)  # down tube
+        b.beam(head_top, seat_front, 0.08)  # top tube
+        b.beam(seat_front, pedal, 0.08)
+        b.beam(pedal, rear, 0.07)  # swing arm
+        b.beam(seat_front, rear, 0.05)  # shock
+        b.beam(seat_rear, (0, 0.32, -0.3), 0.05)
+        b.box((0, 0.28, 0.14), (0.22, 0.26, 0.32))  # engine block sits in the frame
+        b.box((0, 0.2, -0.04), (0.5, 0.04, 0.08))  # foot pegs
 
     g.part("Frame", "Red", RED, frame, root)
-    g.part("Tank", "White", WHITE, lambda b: b.box((0, 0.74, 0.2), (0.26, 0.16, 0.34)), root)
-    g.part("Fork", "Steel", STEEL, lambda b: (b.beam((0.09, 0, WHEEL_BASE), (0.09, 0.82, 0.28), 0.05),
-                                              b.beam((-0.09, 0, WHEEL_BASE), (-0.09, 0.82, 0.28), 0.05),
-                                              b.box((0, 0.8, 0.29), (0.26, 0.06, 0.08))), root)
-    g.part("Handlebar", "Black", BLACK, lambda b: (b.beam((0, 0.82, 0.28), (0, 0.95, 0.22), 0.04),
-                                                   b.box((0, 0.96, 0.22), (0.78, 0.04, 0.04)),
-                                                   b.box((0.36, 0.96, 0.22), (0.1, 0.06, 0.06)),
-                                                   b.box((-0.36, 0.96, 0.22), (0.1, 0.06, 0.06))), root)
-    g.part("Seat", "Black", BLACK, lambda b: b.box((0, 0.72, -0.2), (0.24, 0.07, 0.55)), root)
-    g.part("Fenders", "White", WHITE, lambda b: (b.box((0, 0.48, WHEEL_BASE + 0.05), (0.2, 0.03, 0.45)),
-                                                 b.box((0, 0.62, -0.62), (0.22, 0.03, 0.42)),
-                                                 b.box((0, 0.6, 0.46), (0.3, 0.22, 0.04))), root)
-    g.part("Exhaust", "Steel", STEEL, lambda b: b.beam((0.14, 0.28, 0.05), (0.16, 0.5, -0.55), 0.07), root)
+    g.part("Tank", "White", WHITE, lambda b: (b.box((0, 0.76, 0.2), (0.3, 0.18, 0.36)), b.box((0, 0.62, 0.24), (0.34, 0.16, 0.2))), root)
+    fork_top = (0, 0.86, 0.34)
+    g.part("Fork", "Steel", STEEL, lambda b: (b.beam((0.09, 0, WHEEL_BASE), (0.09, fork_top[1], fork_top[2]), 0.06),
+                                              b.beam((-0.09, 0, WHEEL_BASE), (-0.09, fork_top[1], fork_top[2]), 0.06),
+                                              b.box((0, 0.84, 0.35), (0.26, 0.06, 0.09))), root)
+    g.part("Handlebar", "Black", BLACK, lambda b: (b.beam(fork_top, (0, GRIP[1] - 0.01, GRIP[2]), 0.04),
+                                                   b.box((0, GRIP[1], GRIP[2]), (0.78, 0.04, 0.04)),
+                                                   b.box((GRIP[0], GRIP[1], GRIP[2]), (0.1, 0.06, 0.06)),
+                                                   b.box((-GRIP[0], GRIP[1], GRIP[2]), (0.1, 0.06, 0.06))), root)
+    g.part("Seat", "Black", BLACK, lambda b: b.box((0, 0.74, -0.22), (0.24, 0.08, 0.62)), root)
+    g.part("Fenders", "White", WHITE, lambda b: (b.box((0, 0.5, WHEEL_BASE + 0.06), (0.2, 0.03, 0.5)),
+                                                 b.box((0, 0.68, -0.76), (0.22, 0.03, 0.5)),
+                                                 b.box((0, 0.62, 0.52), (0.3, 0.24, 0.04))), root)
+    g.part("Exhaust", "Steel", STEEL, lambda b: b.beam((0.15, 0.3, 0.08), (0.17, 0.56, -0.66), 0.08), root)
     g.write(path)
 
 
@@ -361,19 +368,46 @@ def shin(length):
                                         b.box((0, -length + 0.04, 0.06), (0.14, 0.08, 0.26))))]
 
 
+TORSO_LEAN = 38  # degrees forward
+SHOULDER = (0.25, 0.48, 0)  # on the torso, from its joint
+TORSO_JOINT = (0, 0.1, 0)  # on the hips
+
+
+def reach(target):
+    """Riding arm angles (upper arm relative to the torso, forearm relative to the upper arm, degrees about
+    X) that put the hand of a rider sitting at BIKE_SEAT on `target`, elbows bent back. The side view only;
+    the arms turn out a little besides."""
+    lean = math.radians(TORSO_LEAN)
+    # The shoulder in the bike's (y, z), the turn about X: -Y goes to (-cos a, -sin a).
+    sy = BIKE_SEAT[1] + TORSO_JOINT[1] + SHOULDER[1] * math.cos(lean)
+    sz = BIKE_SEAT[2] + TORSO_JOINT[2] + SHOULDER[1] * math.sin(lean)
+    vy, vz = target[1] - sy, target[2] - sz
+    length = min(math.hypot(vy, vz), UPPER_ARM + LOWER_ARM - 1e-3)
+    towards = math.atan2(-vz, -vy)
+    bend = math.acos((UPPER_ARM ** 2 + length ** 2 - LOWER_ARM ** 2) / (2 * UPPER_ARM * length))
+    upper = towards + bend  # the elbow behind the line from shoulder to hand
+    elbow = (sy - UPPER_ARM * math.cos(upper), sz - UPPER_ARM * math.sin(upper))
+    fore = math.atan2(-(target[2] - elbow[1]), -(target[1] - elbow[0]))
+    return math.degrees(upper) - TORSO_LEAN, math.degrees(fore - upper)
+
+
+# The arm angles are about X in the engine's sense (left-handed); in the model's right-handed axes a turn
+# about X keeps its sign, since the mirror is on X.
+ARM_UPPER, ARM_FORE = reach(GRIP)
+
 RIDER = [
     ("Hips", None, (0, 0, 0), (0, 0, 0), lambda b: b.box((0, 0.02, 0), (0.36, 0.2, 0.24)), "Trousers", NAVY),
-    ("Torso", "Hips", (0, 0.1, 0), (30, 0, 0), None,
-     [("Jersey", ORANGE, lambda b: b.box((0, 0.27, 0), (0.42, 0.54, 0.24))),
+    ("Torso", "Hips", TORSO_JOINT, (TORSO_LEAN, 0, 0), None,
+     [("Jersey", ORANGE, lambda b: b.box((0, 0.26, 0), (0.42, 0.52, 0.24))),
       ("White", WHITE, lambda b: (b.box((0, 0.34, 0.125), (0.1, 0.34, 0.01)), b.box((0, 0.34, -0.125), (0.1, 0.34, 0.01))))], None),
-    ("Head", "Torso", (0, 0.56, 0), (-20, 0, 0), None,
+    ("Head", "Torso", (0, 0.54, 0), (-TORSO_LEAN + 8, 0, 0), None,
      [("Helmet", RED, lambda b: (b.ball((0, 0.16, 0), 0.16, 6, 10), b.box((0, 0.08, 0.14), (0.2, 0.06, 0.1)),
                                  b.box((0, 0.27, 0.13), (0.22, 0.03, 0.12)))),
       ("Visor", VISOR, lambda b: b.box((0, 0.17, 0.12), (0.22, 0.09, 0.1)))], None),
-    ("UpperArm.L", "Torso", (0.25, 0.5, 0), (-65, 0, 12), limb(UPPER_ARM, 0.12, 0.12), "Jersey", ORANGE),
-    ("LowerArm.L", "UpperArm.L", (0, -UPPER_ARM, 0), (-30, 0, 0), None, forearm(LOWER_ARM), None),
-    ("UpperArm.R", "Torso", (-0.25, 0.5, 0), (-65, 0, -12), limb(UPPER_ARM, 0.12, 0.12), "Jersey", ORANGE),
-    ("LowerArm.R", "UpperArm.R", (0, -UPPER_ARM, 0), (-30, 0, 0), None, forearm(LOWER_ARM), None),
+    ("UpperArm.L", "Torso", SHOULDER, (ARM_UPPER, 0, 14), limb(UPPER_ARM, 0.12, 0.12), "Jersey", ORANGE),
+    ("LowerArm.L", "UpperArm.L", (0, -UPPER_ARM, 0), (ARM_FORE, 0, 0), None, forearm(LOWER_ARM), None),
+    ("UpperArm.R", "Torso", (-SHOULDER[0], SHOULDER[1], SHOULDER[2]), (ARM_UPPER, 0, -14), limb(UPPER_ARM, 0.12, 0.12), "Jersey", ORANGE),
+    ("LowerArm.R", "UpperArm.R", (0, -UPPER_ARM, 0), (ARM_FORE, 0, 0), None, forearm(LOWER_ARM), None),
     ("UpperLeg.L", "Hips", (0.11, -0.05, 0), (-70, 0, 6), limb(UPPER_LEG, 0.16, 0.16), "Trousers", NAVY),
     ("LowerLeg.L", "UpperLeg.L", (0, -UPPER_LEG, 0), (85, 0, 0), None, shin(LOWER_LEG), None),
     ("UpperLeg.R", "Hips", (-0.11, -0.05, 0), (-70, 0, -6), limb(UPPER_LEG, 0.16, 0.16), "Trousers", NAVY),

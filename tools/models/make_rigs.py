@@ -50,7 +50,7 @@ for side in ("L", "R"):
                "m_highTwistLimit": 20, "m_swing1Limit": 60, "m_swing2Limit": 30})
     BONES["LowerLeg." + side] = dict(
         mass=5, collider={"type": "BoxCollider", "m_center": [0, -L.LOWER_LEG / 2, 0], "m_size": [0.1, L.LOWER_LEG * 0.8, 0.1]},
-        joint={"type": "HingeJoint", "m_axis": [1, 0, 0], "m_useLimits": True, "m_minLimit": -80, "m_maxLimit": 50})
+        joint={"type": "HingeJoint", "m_axis": [1, 0, 0], "m_useLimits": True, "m_minLimit": -95, "m_maxLimit": 40})
 
 
 _PRIMITIVES = {}
@@ -178,8 +178,8 @@ def ragdoll_objects(position, velocity_ref, wreck=None):
         children.append({"id": "rag" + name, "name": name, "position": [round(v, 4) for v in pos], "rotation": euler_from_quat(rot),
                          "components": components})
     anim = flip_animator()
-    ragdoll = {"type": "Ragdoll", "m_pose": {"ref": "character"}, "m_velocitySource": {"ref": velocity_ref},
-               "m_throwVelocity": [0, 2.5, 1.5]}
+    ragdoll = {"type": "Ragdoll", "m_pose": {"ref": "character"}, "m_velocitySource": {"ref": velocity_ref}, "m_stopWheel": {"ref": velocity_ref},
+               "m_throwVelocity": [0, 3, 2.5], "m_tumble": [-5, 0, 1]}
     if wreck:
         ragdoll.update(wreck)
     return {"id": "ragdoll", "name": "Ragdoll", "active": False, "position": position, "components": [ragdoll, anim],
@@ -223,7 +223,7 @@ def bike_rig():
         spinner = find(frame["children"], name)
         spinner["components"].append({"type": "WheelSpin", "m_radius": 0.4})
     replace_child(vehicle, "Frame", frame)
-    seat = [0, 0.86, -0.24]
+    seat = list(make_models.BIKE_SEAT)
     replace_child(vehicle, "Character", character(seat, flip_animator(seat)))
     # The bike goes down on its side as the rider is thrown (the model only: the wheel body rolls on).
     wreck = {"m_wreck": {"ref": "bikeModel"}, "m_wreckTurn": [0, 0, 78], "m_wreckDrop": 0.24, "m_wreckTime": 0.45}

@@ -102,8 +102,25 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
         ASSERT_TRUE(pose) << name << " has no riding bone";
         EXPECT_LT(glm::distance(bone->GetTransform().Position(), pose->Position()), 1e-3f) << name;
         EXPECT_LT(AngleBetween(bone->GetTransform().Rotation(), pose->Rotation()), 0.5f) << name;
-        EXPECT_LT(glm::distance(bone->Velocity(), riding + ragdoll.ThrowVelocity()), 0.05f) << name << " keeps the rider's speed, thrown";
         start.push_back({bone->GetTransform().Position(), bone->GetTransform().Rotation()});
+    }
+    // Thrown as one body: its centre keeps the rider's speed plus the throw, and every bone moves as a
+    // point of it turning at the common spin.
+    glm::vec3 centre{0.0f}, momentum{0.0f};
+    float mass = 0.0f;
+    for (const Engine::Rigidbody* bone : bones) {
+        centre += bone->GetTransform().Position() * bone->Mass();
+        momentum += bone->Velocity() * bone->Mass();
+        mass += bone->Mass();
+    }
+    centre /= mass;
+    EXPECT_LT(glm::distance(momentum / mass, riding + ragdoll.ThrowVelocity()), 0.05f);
+    const glm::vec3 spin = bones.front()->AngularVelocity();
+    EXPECT_GT(glm::length(spin), 1.0f) << "it tumbles";
+    for (const Engine::Rigidbody* bone : bones) {
+        EXPECT_LT(glm::distance(bone->AngularVelocity(), spin), 1e-3f) << bone->GetGameObject().Name();
+        const glm::vec3 expected = momentum / mass + glm::cross(spin, bone->GetTransform().Position() - centre);
+        EXPECT_LT(glm::distance(bone->Velocity(), expected), 0.05f) << bone->GetGameObject().Name();
     }
 
     // Jointed: every bone but the root hangs on its parent bone by a joint, made at the next physics step.
@@ -126,7 +143,7 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
         EXPECT_EQ(camera->Follow()->GetGameObject().GetComponent<Engine::Rigidbody>()->GetTransform().Parent(), &ragdoll.GetTransform());
     }
 
-    game.StepSeconds(2.0f);
+    game.StepSeconds(4.0f);  // thrown, down and at rest
     // It tumbles: the bones moved on and turned, and not as one rigid piece.
     float largestBend = 0.0f;
     for (std::size_t i = 0; i < bones.size(); ++i) {
@@ -136,7 +153,7 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
     for (const auto& [joint, pivot] : anchors) {
         const Engine::Transform& bone = joint->GetTransform();
         const Engine::Transform& parent = joint->ConnectedBody()->GetTransform();
-        EXPECT_LT(glm::distance(parent.TransformPoint(pivot), bone.Position()), 0.06f) << bone.GetGameObject().Name() << " came apart";
+        EXPECT_LT(glm::distance(parent.TransformPoint(pivot), bone.Position()), 0.03f) << bone.GetGameObject().Name() << " came apart";
         const std::size_t b = static_cast<std::size_t>(std::find(bones.begin(), bones.end(), joint->GetGameObject().GetComponent<Engine::Rigidbody>()) - bones.begin());
         const std::size_t p = static_cast<std::size_t>(std::find(bones.begin(), bones.end(), joint->ConnectedBody()) - bones.begin());
         const glm::quat before = glm::inverse(start[p].rotation) * start[b].rotation;
