@@ -2,6 +2,7 @@
 // the rider thrown off as a rag doll. ORVIK_RIG_SCREENSHOT_DIR=docs writes the pictures of the docs.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/render/FrameImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -42,6 +44,11 @@ bool IsPaint(Paint paint, const Engine::Color& c)
     case Paint::GyroDeck: return c.r < 0.25f && c.g > 0.35f && c.b > 0.45f;
     }
     return false;
+}
+
+float AngleBetween(const glm::quat& a, const glm::quat& b)
+{
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))))));
 }
 
 Patch Find(const Engine::FrameImage& frame, Paint paint)
@@ -137,6 +144,19 @@ TEST_F(RigPictureTest, TheBikeShowsTwoWheelsItsFrameAndTheRiderAboveThem)
     EXPECT_LT(jersey.centre.x, tyres.right);
     EXPECT_GT(jersey.centre.y, tyres.centre.y + 0.12f * Height) << "the rider sits above the wheels";
     Shoot(bike + glm::vec3(0, 0.6f, 0), {3.0f, 1.6f, 3.2f}, "rig-bike-front.png");
+
+    // The stunt's flip: the rider springs up off the seat, tucked, and turns over.
+    Engine::Animator& rider = m_game->Get<Engine::Animator>("Character");
+    const float seated = rider.GetTransform().Position().y;
+    rider.SetTrigger("Flip1");
+    m_game->Step();
+    ASSERT_TRUE(rider.IsPlaying());
+    const float length = rider.Clips().front().Duration();
+    m_game->StepUntil([&] { return rider.CurrentTime() >= 0.45f * length; });
+    const Engine::FrameImage flip = Shoot(bike + glm::vec3(0, 0.9f, 0), {4.8f, 0.6f, 0.4f}, "rig-bike-flip.png");
+    EXPECT_GT(Find(flip, Paint::Jersey).pixels, 300);
+    EXPECT_GT(rider.GetTransform().Position().y, seated + 0.4f) << "the rider is up off the seat";
+    EXPECT_GT(AngleBetween(rider.GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0)), 120.0f) << "and turning over";
 }
 
 TEST_F(RigPictureTest, TheGyroscooterShowsItsDeckBetweenTwoWheelsAndTheStandingRider)
