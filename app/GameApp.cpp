@@ -62,25 +62,34 @@ void WriteShot(const Engine::Renderer& renderer, const std::string& path)
     else Engine::Log::Error("Screenshot not written: " + error);
 }
 
-int RunHeadless(Engine::World& world, const Options& options)
+int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
 {
     // A fixed delta keeps headless runs repeatable.
-    const int frames = options.frames >= 0 ? options.frames : DefaultHeadlessFrames;
-    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) +
-                      " objects; running " + std::to_string(frames) + " headless frames");
-    for (int frame = 0; frame < frames; ++frame) world.Step(options.frameDelta);
-    Engine::Log::Info("Stopped after " + std::to_string(frames) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
+    const int frames = options.frames >= 0 ? options.frames : (play.DecidesEnd() ? -1 : DefaultHeadlessFrames);
+    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; running " +
+                      (frames >= 0 ? std::to_string(frames) : std::string("the")) + " headless frames");
+    int frame = 0;
+    for (; frames < 0 || frame < frames; ++frame) {
+        float delta = options.frameDelta;
+        if (!play.BeforeFrame(world, delta)) break;
+        world.Step(delta);
+        play.AfterFrame(world);
+    }
+    Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
                       " s of game time)");
     return 0;
 }
 
 /// The window (or offscreen) loop: input, a frame, screenshots, the swap and the pacing, until the
 /// window closes or the frame count is reached. A window that loses focus pauses the game.
-int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options)
+int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options,
+                PlayModes& play)
 {
     const bool offscreen = window.IsOffscreen();
-    const int frames = options.frames >= 0 ? options.frames : (offscreen ? DefaultHeadlessFrames : -1);
+    const int frames = options.frames >= 0 ? options.frames : (offscreen && !play.DecidesEnd() ? DefaultHeadlessFrames : -1);
     WindowEvents events;
+    events.SetFeedsInput(play.TakesLiveInput());
+    bool wasFocused = true;
     FramePacer pacer;
     FpsCounter fps;
     bool showFps = options.showFps;
@@ -94,6 +103,8 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
     while (frames < 0 || frame < frames) {
         window.PollEvents(events);
         if (events.QuitRequested()) break;
+        if (events.Focused() != wasFocused) play.FocusChanged(wasFocused = events.Focused());
+        if (events.TakeReplaySaveRequest()) play.SaveReplay();
         if (events.TakeFullscreenToggle()) window.SetFullscreen(!window.IsFullscreen());
         if (events.TakeFpsToggle()) showFps = !showFps;
         if (!offscreen && !events.Focused()) {
@@ -125,7 +136,10 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
             renderer.Overlay().AddText(readout);
         }
 
-        world.Step(offscreen ? options.frameDelta : static_cast<float>(seconds));
+        float delta = offscreen ? options.frameDelta : static_cast<float>(seconds);
+        if (!play.BeforeFrame(world, delta)) break;
+        world.Step(delta);
+        play.AfterFrame(world);
         ++frame;
 
         if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
@@ -181,6 +195,7 @@ int ParseOptions(int argc, char** argv, Options& options)
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot-dir", options.screenshotDir,
                    "Folder of numbered screenshots and of those taken with F12 (default ./screenshots)");
+    AddPlayOptions(cli, options.play);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -188,6 +203,15 @@ int ParseOptions(int argc, char** argv, Options& options)
     }
     if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
+        return 2;
+    }
+    // The validator loads and rides the levels itself, headless.
+    if (options.play.validate) {
+        options.headless = true;
+        options.offscreen = false;
+    }
+    if (!options.play.replay.empty() && !options.play.bot.empty()) {
+        std::fprintf(stderr, "--replay and --bot both drive the game: use one\n");
         return 2;
     }
     return -1;
@@ -215,13 +239,18 @@ int Run(const Options& options)
     Orvik::Analytics::Social::RegisterSocialTypes();
 
     int exitCode = 0;
-    {
+    Options run = options;
+    PlayModes play(options.play, options.scene, !options.headless && !options.offscreen);
+    if (!play.Prepare(run.width, run.height)) exitCode = 1;
+    // Headless runs keep the default screen unless a replay brings the size it was recorded on.
+    if (options.headless && !options.play.replay.empty()) Engine::Screen::SetSize(run.width, run.height);
+    if (exitCode == 0) {
         // The window outlives the world: the renderer frees its GL objects while the context is current.
         Engine::Window window;
         if (!options.headless) {
             Engine::WindowSettings settings;
-            settings.width = options.width;
-            settings.height = options.height;
+            settings.width = run.width;
+            settings.height = run.height;
             settings.offscreen = options.offscreen;
             settings.fullscreen = options.fullscreen;
             settings.vsync = options.vsync;
@@ -245,11 +274,15 @@ int Run(const Options& options)
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
             Orvik::DebugPanel::Panel::Init();
             Modules::Core::CoreBoot::Start(world);
-            if (!world.LoadSceneNow(options.scene)) {
+            if (options.play.validate) {
+                exitCode = RunValidation(world, options.scene);
+            } else if (!world.LoadSceneNow(options.scene)) {
                 exitCode = 1;
             } else {
                 Game::CheatPanel::AutoInit();
-                exitCode = renderer ? RunRendered(world, window, *renderer, options) : RunHeadless(world, options);
+                play.Started(world);
+                exitCode = renderer ? RunRendered(world, window, *renderer, run, play) : RunHeadless(world, run, play);
+                if (const int playCode = play.Finish(); exitCode == 0) exitCode = playCode;
             }
         }
     }

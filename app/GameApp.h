@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/PlayModes.h"
+
 namespace App {
 
 /// What the command line asked for.
@@ -29,6 +31,8 @@ struct Options {
     int screenshotEvery = 0;
     /// Folder of the numbered screenshots and of those taken with F12.
     std::string screenshotDir = "screenshots";
+    /// Replays, the bot, the level validator, a chosen level, ghosts.
+    PlayOptions play;
 };
 
 /// Parses the command line; returns the process exit code to use now (0 for --help), or -1 to go on.

@@ -23,6 +23,11 @@ public:
     bool TakeFullscreenToggle() { return Take(m_fullscreen); }
     bool TakeFpsToggle() { return Take(m_fps); }
     bool TakeResized() { return Take(m_resized); }
+    /// F5: save the replay of the ride just played.
+    bool TakeReplaySaveRequest() { return Take(m_saveReplay); }
+    /// Whether pointers and keys go on to Engine::Input (not while a replay or the bot drives the game);
+    /// the app's own keys work either way.
+    void SetFeedsInput(bool feeds) { m_feedsInput = feeds; }
 
 private:
     static bool Take(bool& flag)
@@ -38,6 +43,8 @@ private:
     bool m_screenshot = false;
     bool m_fullscreen = false;
     bool m_fps = false;
+    bool m_saveReplay = false;
+    bool m_feedsInput = true;
 };
 
 }  // namespace App
