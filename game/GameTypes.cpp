@@ -36,6 +36,8 @@
 #include "game/vehicles/Wheel.h"
 #include "game/vehicles/WheelParent.h"
 #include "look/LookTypes.h"
+#include "game/vehicles/WheelSpin.h"
+#include "game/vehicles/Ragdoll.h"
 #include "platform/camera_rig/CameraRigSystem.h"
 #include "platform/rx/TimerSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -71,6 +73,8 @@ void RegisterGameTypes()
     Engine::RegisterType<GyroParent>("GyroParent");
     Engine::RegisterType<Wheel>("Wheel");
     Engine::RegisterType<WheelParent>("WheelParent");
+    Engine::RegisterType<WheelSpin>("WheelSpin");
+    Engine::RegisterType<Ragdoll>("Ragdoll");
     Engine::RegisterType<AxleInfo>("AxleInfo");
     Engine::RegisterType<SimpleCarController>("SimpleCarController");
     Engine::RegisterType<TestBike>("TestBike");

@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libpcre2-dev libglm-dev libfmt-dev libspdlog-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libstb-dev libimgui-dev
+  libtinygltf-dev
   fonts-dejavu-core
   libsdl2-mixer-dev
 )
