@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/Frontend.h"
 #include "engine/app/Application.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
@@ -18,19 +21,24 @@
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
 #include "look/LookTypes.h"
-#include "platform/debug_panel/Panel.h"
 
 namespace App {
 namespace {
 
-int RunHeadless(Engine::World& world, const Options& options)
+int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
 {
     // A fixed delta keeps headless runs repeatable.
-    const int frames = options.frames >= 0 ? options.frames : DefaultHeadlessFrames;
-    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) +
-                      " objects; running " + std::to_string(frames) + " headless frames");
-    for (int frame = 0; frame < frames; ++frame) world.Step(options.frameDelta);
-    Engine::Log::Info("Stopped after " + std::to_string(frames) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
+    const int frames = options.frames >= 0 ? options.frames : (play.DecidesEnd() ? -1 : DefaultHeadlessFrames);
+    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; running " +
+                      (frames >= 0 ? std::to_string(frames) : std::string("the")) + " headless frames");
+    int frame = 0;
+    for (; frames < 0 || frame < frames; ++frame) {
+        float delta = options.frameDelta;
+        if (!play.BeforeFrame(world, delta)) break;
+        world.Step(delta);
+        play.AfterFrame(world);
+    }
+    Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
                       " s of game time)");
     return 0;
 }
@@ -40,11 +48,18 @@ int RunHeadless(Engine::World& world, const Options& options)
 int ParseOptions(int argc, char** argv, Options& options)
 {
     CLI::App cli{"Orvik stunt game. Hold the gas to ride, swipe the arrows at the circle to land the stunt."};
+    // Usage names the command people type (run.sh says it is the one), not the binary's build path.
+    const char* command = std::getenv("ORVIK_COMMAND_NAME");
+    cli.name(command && *command ? command : (argc > 0 ? argv[0] : "orvik_game"));
+    if (const char* shots = std::getenv("ORVIK_SCREENSHOT_DIR"); shots && *shots) options.screenshotDir = shots;
+    cli.footer("Keys: Space or Up holds the gas; arrow keys or W/A/S/D swipe during the stunt; Enter presses the\n"
+               "panel's button; R restarts the level; Esc or P pauses; F11 full screen; F12 screenshot; F3 FPS.");
     auto* headless = cli.add_flag("--headless", options.headless, "Run without a window: logic and physics only, fixed frame delta");
     cli.add_flag("--offscreen", options.offscreen,
                  "Render without a window or GPU (software GL), fixed frame delta; for screenshots")
         ->excludes(headless);
-    cli.add_option("--frames", options.frames, "Number of frames to run, then exit (default: until closed; 600 headless)")
+    cli.add_option("--frames", options.frames,
+                   "Number of frames to run, then exit (default: until the window closes, or the replay or bot is done; else 600 with --headless or --offscreen)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-delta", options.frameDelta, "Seconds per frame in headless and offscreen runs (default 1/60)")
         ->check(CLI::PositiveNumber);
@@ -60,18 +75,30 @@ int ParseOptions(int argc, char** argv, Options& options)
     cli.add_option("--height", options.height, "Height of the window or offscreen picture in pixels (default 960)")
         ->check(CLI::Range(16, 8192));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
-    cli.add_flag("!--no-vsync", options.vsync, "Don't wait for the display; frames are capped at 60 per second instead");
+    bool noVsync = !options.vsync;
+    cli.add_flag("--no-vsync", noVsync, "Don't wait for the display; frames are capped at 60 per second instead");
     cli.add_flag("--show-fps", options.showFps, "Show the frames-per-second readout from the start (F3 toggles)");
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG to this path");
-    cli.add_option("--screenshot-every", options.screenshotEvery, "Write every K-th frame as a PNG into --screenshot-dir")
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG to this path (default: none)");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "Write every K-th frame as a PNG into --screenshot-dir (default 0: none)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot-dir", options.screenshotDir,
-                   "Folder of numbered screenshots and of those taken with F12 (default ./screenshots)");
+                   "Folder of numbered screenshots and of those taken with F12 (default: " + options.screenshotDir + ")");
+    cli.add_option("--max-aspect", options.maxAspect,
+                   "Widest picture shape, width over height; wider windows get bars at the sides (default 0.5625, the "
+                   "game's portrait shape; 0 fills any window, for trying layouts: panels overlap in landscape)")
+        ->check(CLI::Range(0.0f, 10.0f));
+    AddPlayOptions(cli, options.play);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    options.vsync = !noVsync;
+    // Relative paths mean the folder the game was started from; made absolute so that messages show
+    // where pictures really go.
+    std::error_code ignored;
+    if (!options.screenshot.empty()) options.screenshot = std::filesystem::absolute(options.screenshot, ignored).string();
+    if (!options.screenshotDir.empty()) options.screenshotDir = std::filesystem::absolute(options.screenshotDir, ignored).string();
     if (!HasRendering()) {
         if (options.offscreen) {
             std::fprintf(stderr, "This executable renders nothing: use orvik_game for --offscreen\n");
@@ -81,6 +108,15 @@ int ParseOptions(int argc, char** argv, Options& options)
     }
     if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
+        return 2;
+    }
+    // The validator loads and rides the levels itself, headless.
+    if (options.play.validate) {
+        options.headless = true;
+        options.offscreen = false;
+    }
+    if (!options.play.replay.empty() && !options.play.bot.empty()) {
+        std::fprintf(stderr, "--replay and --bot both drive the game: use one\n");
         return 2;
     }
     return -1;
@@ -108,13 +144,18 @@ int Run(const Options& options)
     Orvik::Analytics::Social::RegisterSocialTypes();
 
     int exitCode = 0;
-    {
+    Options run = options;
+    PlayModes play(options.play, options.scene, !options.headless && !options.offscreen);
+    if (!play.Prepare(run.width, run.height)) exitCode = 1;
+    // Headless runs keep the default screen unless a replay brings the size it was recorded on.
+    if (options.headless && !options.play.replay.empty()) Engine::Screen::SetSize(run.width, run.height);
+    if (exitCode == 0) {
         // The frontend (window or offscreen surface) outlives the world: the renderer frees its GL
         // objects while the context is current.
         std::unique_ptr<Frontend> frontend;
         if (!options.headless) {
             std::string error;
-            frontend = OpenFrontend(options, error);
+            frontend = OpenFrontend(run, error);
             if (!frontend) {
                 Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
                                    error + (options.offscreen ? "" : " (try --offscreen or --headless)"));
@@ -124,17 +165,20 @@ int Run(const Options& options)
         if (exitCode == 0) {
             Engine::World world;
             Engine::World::SetCurrent(&world);
-            // The game and the framework meet here: the game's systems, the renderer after them, the
-            // tester panel over the renderer, then the framework's boot before the first scene load.
+            // The game and the framework meet here: the game's systems, the renderer after them, then the
+            // framework's boot before the first scene load (its core installer starts the tester panel).
             Game::AddGameSystems(world);
-            if (frontend) frontend->Attach(world);
-            Orvik::DebugPanel::Panel::Init();
+            if (frontend) frontend->Attach(world, options);
             Modules::Core::CoreBoot::Start(world);
-            if (!world.LoadSceneNow(options.scene)) {
+            if (options.play.validate) {
+                exitCode = RunValidation(world, options.scene);
+            } else if (!world.LoadSceneNow(options.scene)) {
                 exitCode = 1;
             } else {
                 Game::CheatPanel::AutoInit();
-                exitCode = frontend ? frontend->Run(world, options) : RunHeadless(world, options);
+                play.Started(world);
+                exitCode = frontend ? frontend->Run(world, run, play) : RunHeadless(world, run, play);
+                if (const int playCode = play.Finish(); exitCode == 0) exitCode = playCode;
             }
         }
     }

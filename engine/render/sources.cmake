@@ -1,7 +1,9 @@
-# Render data, loaded by headless runs too: meshes, materials, shaders, textures, cameras, lights, global
-# shader values, fonts and text layout, the screen draw list. Nothing here calls GL or SDL; that side
-# is in window.cmake.
+# Render data, loaded by headless runs too: meshes, materials, shaders, textures, glTF models, cameras,
+# lights, global shader values, fonts and text layout, the screen draw list. Nothing here calls GL or
+# SDL; that side is in window.cmake.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# glTF models: Debian builds tinygltf as a shared library with its CMake package.
+find_package(TinyGLTF REQUIRED)
 list(APPEND ENGINE_SOURCES
   render/Bounds.cpp
   render/Mesh.cpp
@@ -12,6 +14,7 @@ list(APPEND ENGINE_SOURCES
   render/ShaderPropertySheet.cpp
   render/Shader.cpp
   render/Material.cpp
+  render/GltfModel.cpp
   render/ShaderGlobals.cpp
   render/RenderSettings.cpp
   render/Camera.cpp
@@ -22,4 +25,4 @@ list(APPEND ENGINE_SOURCES
   render/TextLayout.cpp
   render/ScreenDrawList.cpp
 )
-list(APPEND ENGINE_DEPS PkgConfig::STB)
+list(APPEND ENGINE_DEPS PkgConfig::STB TinyGLTF::TinyGLTF)
