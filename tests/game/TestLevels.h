@@ -23,9 +23,11 @@ inline void UseTestLevels(GameWorld& game, const std::vector<std::string>& level
     nlohmann::json scene = nlohmann::json::parse(in);
     nlohmann::json list = nlohmann::json::array();
     for (const std::string& level : levels) list.push_back({{"prefab", TestLevelPrefab(level)}});
-    for (nlohmann::json& object : scene["objects"])
+    for (nlohmann::json& object : scene["objects"]) {
+        if (!object.contains("components")) continue;  // a placed prefab
         for (nlohmann::json& component : object["components"])
             if (component["type"] == "GameManager") component["m_levels"] = list;
+    }
     game.AddScene("Main", scene["objects"].dump());
 }
 
