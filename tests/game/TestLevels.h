@@ -24,7 +24,8 @@ inline void UseTestLevels(GameWorld& game, const std::vector<std::string>& level
     nlohmann::json list = nlohmann::json::array();
     for (const std::string& level : levels) list.push_back({{"prefab", TestLevelPrefab(level)}});
     for (nlohmann::json& object : scene["objects"]) {
-        if (!object.contains("components")) continue;  // a placed prefab
+        // Placed prefabs have no component list of their own; reading one would add an empty one.
+        if (!object.contains("components")) continue;
         for (nlohmann::json& component : object["components"])
             if (component["type"] == "GameManager") component["m_levels"] = list;
     }
