@@ -210,20 +210,18 @@ TEST(FlipTimingTest, TheFlipWaitsForTheFirstArrowAndTurnsTheRiderWhileTheArrowsA
     if (!rider.IsPlaying()) game.Step();  // the controller may run before the track in a frame
     EXPECT_TRUE(rider.IsPlaying()) << "the flip starts as the first arrow is at the circle";
     EXPECT_EQ(rider.CurrentClipName(), "Flip");
-    EXPECT_NEAR(controller.FlipDuration(), 2 * 0.8f + 0.6f, 1e-4f) << "from the first arrow to the last, plus the tail";
+    EXPECT_NEAR(controller.FlipDuration(), 2 * 0.8f + 0.25f, 1e-4f) << "from the first arrow to the last, plus the tail";
     EXPECT_LT(turned(), 5.0f);
 
     // Each arrow swiped right while it is current; the rider turns on through the swipes.
-    float lastTime = -1.0f;
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("arrow " + std::to_string(i));
         Arrow* arrow = track.SpawnedArrowsList().at(i).Get();
         ASSERT_TRUE(game.StepUntil([&] { return ArrowController::CurrentArrow() == arrow; }, 2000));
         EXPECT_TRUE(rider.IsPlaying());
-        EXPECT_GT(rider.CurrentTime(), lastTime) << "the same flip is still under way";
-        lastTime = rider.CurrentTime();
-        if (i == 2) {
-            EXPECT_GT(turned(), 60.0f) << "well into the turn at the last arrow";
+        EXPECT_NEAR(rider.CurrentTime(), static_cast<float>(i) * 0.8f, 0.02f) << "the flip keeps step with the arrows";
+        if (i == 1) {
+            EXPECT_GT(turned(), 90.0f) << "well into the turn at the middle arrow";
         }
         const glm::vec2 stroke = i == 0 ? glm::vec2(40, 0) : i == 1 ? glm::vec2(0, 40) : glm::vec2(-40, 0);
         pointer.SetDelta(stroke);
