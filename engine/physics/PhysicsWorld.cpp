@@ -117,6 +117,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     body.m_savedVelocity = ToGlm(body.m_body->getLinearVelocity());
     body.m_savedAngularVelocity = ToGlm(body.m_body->getAngularVelocity());
     body.LeaveWorld(*this);
+    // Triggers riding the body leave the Bullet world with it (they are rebuilt at the next build).
+    for (Collider* collider : m_colliders) {
+        if (collider->m_attachedBody != body.m_id) continue;
+        collider->DestroyOwnObject(*this);
+        collider->m_needsBuild = true;
+    }
+    for (Joint* joint : m_joints)
+        if (joint->Involves(body)) joint->m_needsBuild = true;
     // Retiring the id detaches every part that refers to the body: colliders and wheels resolve it to
     // no body from now on, and the next build re-attaches them (see ResolveAttachments).
     BodySlot& entry = m_slots[body.m_id.slot];
@@ -124,8 +132,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     if (++entry.generation == 0) entry.generation = 1;
     m_freeSlots.push_back(body.m_id.slot);
     body.m_id = {};
-    for (Joint* joint : m_joints)
-        if (joint->Involves(body)) joint->m_needsBuild = true;
     EraseOne(m_bodies, &body);
     body.m_body.reset();
     body.m_compound.reset();
