@@ -98,6 +98,31 @@ bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const Bounds& box)
     return false;
 }
 
+/// The sky's screen: a grid on the far plane in clip space, fine enough that the sky shader can work out
+/// its gradient per vertex and leave each pixel a blend of interpolated values. An even row count puts
+/// a row of vertices on the screen's middle, where a level camera's horizon is.
+std::shared_ptr<Mesh> SkyGrid()
+{
+    constexpr int Columns = 8, Rows = 64;
+    std::vector<glm::vec3> vertices;
+    vertices.reserve((Columns + 1) * (Rows + 1));
+    for (int row = 0; row <= Rows; ++row)
+        for (int column = 0; column <= Columns; ++column)
+            vertices.emplace_back(-1.0f + 2.0f * static_cast<float>(column) / Columns, -1.0f + 2.0f * static_cast<float>(row) / Rows, 1.0f);
+    std::vector<int> triangles;
+    triangles.reserve(Columns * Rows * 6);
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            const int a = row * (Columns + 1) + column, b = a + 1, c = a + Columns + 1, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Sky");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 }  // namespace
 
 struct Renderer::DrawItem {
@@ -120,10 +145,7 @@ struct Renderer::StateCache {
 
 Renderer::Renderer(Window& window) : m_window(window), m_state(std::make_unique<StateCache>())
 {
-    m_skyTriangle = std::make_shared<Mesh>();
-    m_skyTriangle->SetName("Sky");
-    m_skyTriangle->SetVertices({{-1.0f, -1.0f, 1.0f}, {3.0f, -1.0f, 1.0f}, {-1.0f, 3.0f, 1.0f}});
-    m_skyTriangle->SetTriangles({0, 1, 2});
+    m_skyMesh = SkyGrid();
     std::string error;
     m_errorShader = Shader::FromSource("Error", ErrorShaderSource, error);
 }
@@ -134,16 +156,28 @@ void Renderer::OnRender(World& world)
 {
     m_statistics = {};
     *m_state = {};
-    const glm::ivec2 size = m_window.DrawableSize();
+    const glm::ivec4 viewport = m_window.Viewport();
+    const glm::ivec2 size{viewport.z, viewport.w};
     if (size.x <= 0 || size.y <= 0) return;
-    glViewport(0, 0, size.x, size.y);
     // Other systems (the tester panel) draw with GL too: take nothing about the state for granted.
     glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    if (size != m_window.DrawableSize()) {
+        // A barred picture: black bars, and every clear of the frame kept inside the picture.
+        glViewport(0, 0, m_window.DrawableSize().x, m_window.DrawableSize().y);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, size.x, size.y);
+    }
+    glViewport(viewport.x, viewport.y, size.x, size.y);
     glDisable(GL_STENCIL_TEST);
     glBlendEquation(GL_FUNC_ADD);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(~0u);
+    glClearStencil(0);
 
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
@@ -160,7 +194,7 @@ void Renderer::OnRender(World& world)
             Log::Error("Scene \"" + world.ActiveSceneName() + "\" has no active camera: nothing is rendered and the screen stays black");
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     Light* light = nullptr;
@@ -189,8 +223,9 @@ void Renderer::OnRender(World& world)
 
     m_canvases.Clear();
     CanvasDrawer::Collect(world, m_canvases);
-    m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, size.x, size.y, m_resources);
-    m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, size.x, size.y, m_resources);
+    m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, viewport.x, viewport.y, size.x, size.y, m_resources);
+    m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, viewport.x, viewport.y, size.x, size.y, m_resources);
+    glDisable(GL_SCISSOR_TEST);
     *m_state = {};
     glBindVertexArray(0);
     m_resources.CollectUnused();
@@ -198,10 +233,12 @@ void Renderer::OnRender(World& world)
 
 void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers, glm::ivec2 size)
 {
-    glViewport(0, 0, size.x, size.y);
+    const glm::ivec4 viewport = m_window.Viewport();
+    glViewport(viewport.x, viewport.y, size.x, size.y);
     const CameraClearFlags flags = camera.ClearFlags();
     if (flags != CameraClearFlags::Nothing) {
-        GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+        // Depth and stencil share one buffer: clearing both at once is a plain fill, depth alone a masked one.
+        GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         if (flags != CameraClearFlags::Depth) {
             const Color bg = camera.BackgroundColor();
             glClearColor(bg.r, bg.g, bg.b, bg.a);
@@ -246,10 +283,8 @@ void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer
     }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue <= LastOpaqueQueue) {
-            if (a.material->GetShader() != b.material->GetShader()) return a.material->GetShader() < b.material->GetShader();
-            return a.depth < b.depth;
-        }
+        // Opaque queues nearest first, so that the depth test rejects hidden pixels before shading them.
+        if (a.queue <= LastOpaqueQueue) return a.depth < b.depth;
         return a.depth > b.depth;
     });
 
@@ -372,7 +407,7 @@ void Renderer::Draw(const DrawItem& item)
 void Renderer::DrawSky(const Material& sky)
 {
     DrawItem item;
-    item.mesh = m_skyTriangle;
+    item.mesh = m_skyMesh;
     item.material = &sky;
     Draw(item);
 }

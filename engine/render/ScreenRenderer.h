@@ -5,6 +5,7 @@
 
 namespace Engine {
 
+class GlStreamBuffer;
 class GpuResources;
 class ScreenDrawList;
 class Shader;
@@ -19,12 +20,14 @@ public:
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
     /// Draws `list` over a framebuffer of `width` x `height` pixels; returns the number of draw calls.
-    int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources);
+    int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources) { return Draw(list, 0, 0, width, height, resources); }
+    /// Draws `list` into the `width` x `height` pixels whose lower-left corner is (`x`, `y`) of the framebuffer.
+    int Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources);
 
 private:
     struct Vertex;
     unsigned m_vao = 0;
-    unsigned m_vertexBuffer = 0;
+    std::unique_ptr<GlStreamBuffer> m_vertices;
     unsigned m_indexBuffer = 0;
     std::size_t m_indexQuads = 0;
     std::shared_ptr<Shader> m_shader;

@@ -37,6 +37,9 @@ int FingerIndex(SDL_FingerID id, bool create)
     return static_cast<int>(fingers.size()) - 1;
 }
 
+/// Longest wait for the previous frame at a swap; a frame slower than this is let through.
+constexpr GLuint64 FrameWaitLimitNs = 1'000'000'000;
+
 }  // namespace
 
 Window::~Window() { Close(); }
@@ -63,7 +66,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, std::max(settings.stencilBits, 0));
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -98,6 +101,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
 
 void Window::Close()
 {
+    if (m_frameFence) glDeleteSync(static_cast<GLsync>(m_frameFence));
+    m_frameFence = nullptr;
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     m_context = nullptr;
     if (m_window) SDL_DestroyWindow(m_window);
@@ -115,9 +120,18 @@ glm::ivec2 Window::DrawableSize() const
     return {w, h};
 }
 
+glm::ivec4 Window::FitViewport(glm::ivec2 drawable, float maxAspect)
+{
+    if (!(maxAspect > 0.0f) || drawable.y <= 0 || static_cast<float>(drawable.x) <= maxAspect * static_cast<float>(drawable.y))
+        return {0, 0, drawable.x, drawable.y};
+    const int width = std::max(1, static_cast<int>(std::lround(maxAspect * static_cast<float>(drawable.y))));
+    return {(drawable.x - width) / 2, 0, width, drawable.y};
+}
+
 void Window::SyncScreen()
 {
-    const glm::ivec2 size = DrawableSize();
+    const glm::ivec4 viewport = Viewport();
+    const glm::ivec2 size{viewport.z, viewport.w};
     Screen::SetSize(size.x, size.y);
     Screen::SetOrientation(size.x > size.y ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
 }
@@ -130,11 +144,13 @@ void Window::PollEvents(IWindowListener& listener)
     const glm::ivec2 drawable = DrawableSize();
     const float scaleX = static_cast<float>(drawable.x) / static_cast<float>(std::max(windowW, 1));
     const float scaleY = static_cast<float>(drawable.y) / static_cast<float>(std::max(windowH, 1));
+    // Reported relative to the viewport, so that pointers and Screen agree when the picture is barred.
+    const glm::vec2 origin(static_cast<float>(Viewport().x), static_cast<float>(Viewport().y));
     auto mousePosition = [&](int x, int y) {
-        return glm::vec2(static_cast<float>(x) * scaleX, static_cast<float>(drawable.y) - static_cast<float>(y) * scaleY);
+        return glm::vec2(static_cast<float>(x) * scaleX, static_cast<float>(drawable.y) - static_cast<float>(y) * scaleY) - origin;
     };
     auto fingerPosition = [&](float x, float y) {
-        return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y));
+        return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y)) - origin;
     };
 
     SDL_Event e;
@@ -206,7 +222,18 @@ void Window::WaitForEvent(int timeoutMs)
 
 void Window::SwapBuffers()
 {
-    if (m_window) SDL_GL_SwapWindow(m_window);
+    if (!m_window) return;
+    // An offscreen surface's swap hands nothing to the driver: without a flush here the driver would
+    // keep queueing frame after frame (and every buffer they read). The fence keeps at most one frame
+    // waiting behind the one being drawn, windows and offscreen alike.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    SDL_GL_SwapWindow(m_window);
+    if (m_frameFence) {
+        glClientWaitSync(static_cast<GLsync>(m_frameFence), 0, FrameWaitLimitNs);
+        glDeleteSync(static_cast<GLsync>(m_frameFence));
+    }
+    m_frameFence = fence;
 }
 
 void Window::SetFullscreen(bool fullscreen)
@@ -230,7 +257,8 @@ KeyCode Window::TranslateKey(int sdlKey)
     switch (sdlKey) {
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_ESCAPE: return KeyCode::Escape;
     case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_SPACE: return KeyCode::Space;

@@ -13,6 +13,7 @@ list(APPEND ENGINE_SOURCES
   render/ShaderPropertySheet.cpp
   render/Shader.cpp
   render/Material.cpp
+  render/GltfModel.cpp
   render/ShaderGlobals.cpp
   render/RenderSettings.cpp
   render/Camera.cpp
@@ -26,10 +27,13 @@ list(APPEND ENGINE_SOURCES
   render/GlProgram.cpp
   render/GlMesh.cpp
   render/GlTexture.cpp
+  render/GlStreamBuffer.cpp
   render/GpuResources.cpp
   render/ScreenRenderer.cpp
   render/Renderer.cpp
   render/Window.cpp
   render/CanvasDrawer.cpp
 )
-list(APPEND ENGINE_DEPS PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::STB)
+# glTF models: Debian builds tinygltf as a shared library with its CMake package.
+find_package(TinyGLTF REQUIRED)
+list(APPEND ENGINE_DEPS PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::STB TinyGLTF::TinyGLTF)

@@ -126,7 +126,7 @@ private:
     GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name, int depth)
     {
         static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation", "scale",
-                                                   "components", "children", "prefab"};
+                                                   "components", "children", "prefab", "overrides"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (!keys.count(it.key())) throw ContentError("unknown key \"" + it.key() + "\"");
 
@@ -175,7 +175,52 @@ private:
             if (!children.is_array()) throw ContentError("\"children\" must be a list");
             for (const json& child : children) CreateObject(child, o, depth + 1);
         }
+        if (entry.contains("overrides")) {
+            if (!entry.contains("prefab")) throw ContentError("\"overrides\" needs a \"prefab\" to override");
+            ApplyOverrides(*o, entry["overrides"]);
+        }
         return o;
+    }
+
+    /// Changes objects inside a placed prefab copy: {"Child/Grandchild": {"active", "tag", "position",
+    /// "rotation", "scale", "components"}}, paths by object names below the copy's root. Component entries
+    /// change the object's component of that type (or add one), field by field as in the prefab file.
+    void ApplyOverrides(GameObject& root, const json& overrides)
+    {
+        if (!overrides.is_object()) throw ContentError("\"overrides\" must be an object of object paths");
+        static const std::set<std::string> keys = {"active", "tag", "position", "rotation", "scale", "components"};
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            Transform* target = it.key().empty() ? nullptr : root.GetTransform().Find(it.key());
+            if (!target) throw ContentError("override \"" + it.key() + "\": no such object in the prefab");
+            const json& change = it.value();
+            if (!change.is_object()) throw ContentError("override \"" + it.key() + "\" must be an object");
+            try {
+                for (auto k = change.begin(); k != change.end(); ++k)
+                    if (!keys.count(k.key())) throw ContentError("unknown key \"" + k.key() + "\"");
+                GameObject& o = target->GetGameObject();
+                if (change.contains("tag")) {
+                    if (!change["tag"].is_string()) throw ContentError("\"tag\" must be a string");
+                    o.SetTag(change["tag"].get<std::string>());
+                }
+                if (change.contains("active")) {
+                    if (!change["active"].is_boolean()) throw ContentError("\"active\" must be true or false");
+                    o.SetActive(change["active"].get<bool>());
+                }
+                Transform& t = o.GetTransform();
+                if (change.contains("position")) t.SetLocalPosition(Vec3(change["position"], "position"));
+                if (change.contains("rotation")) t.SetLocalRotation(Transform::EulerToQuat(Vec3(change["rotation"], "rotation")));
+                if (change.contains("scale")) t.SetLocalScale(Vec3(change["scale"], "scale"));
+                if (change.contains("components")) {
+                    const json& components = change["components"];
+                    if (!components.is_array()) throw ContentError("\"components\" must be a list");
+                    for (const json& c : components) AddComponent(o, c, true);
+                }
+            } catch (const LocatedError&) {
+                throw;
+            } catch (const ContentError& e) {
+                throw ContentError("override \"" + it.key() + "\": " + e.what());
+            }
+        }
     }
 
     static glm::vec3 Vec3(const json& v, const char* key)
