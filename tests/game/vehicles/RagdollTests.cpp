@@ -68,7 +68,7 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
     game.AddScene("Rig", RigOnGround(GetParam().rig));
     ASSERT_TRUE(game.LoadScene("Rig"));
     game.Step(30);
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);  // the sink only subscribes; a button raises the event
     game.StepSeconds(1.5f);
     Ragdoll& ragdoll = game.Get<Ragdoll>("Ragdoll");
     Engine::Transform& character = game.Object("Character").GetTransform();
@@ -190,7 +190,7 @@ TEST(FlipTimingTest, TheFlipWaitsForTheFirstArrowAndTurnsTheRiderWhileTheArrowsA
     ASSERT_TRUE(game.LoadScene("Stunt"));
     game.Step(30);
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);  // the sink only subscribes; a button raises the event
     auto& controller = game.Get<AnimationController>("Bike");
     auto& track = game.Get<ArrowController>("ArrowTrack");
     Engine::Animator& rider = game.Get<Engine::Animator>("Character");
