@@ -17,12 +17,16 @@ bool At(const std::string& text, std::size_t i, const std::string& separator)
     return !separator.empty() && text.compare(i, separator.size(), separator) == 0;
 }
 
-/// Reads all of [first, last) as a float in the "C" form (point, optional exponent, a leading minus at
-/// most); false for other text and for values beyond a float's range. Engine::FloatText reads it on
-/// every standard library, with or without std::from_chars for floats.
+/// Reads all of [first, last) as a float in the "C" form (point, optional exponent, no sign handling
+/// beyond a leading minus); false for other text and for values beyond a float's range. The one place
+/// that turns float text into a value.
 bool ReadFloatText(const char* first, const char* last, float& value)
 {
-    return Engine::FloatText::Parse(std::string_view(first, static_cast<std::size_t>(last - first)), value) && std::isfinite(value);
+    float read = 0.0f;
+    if (!Engine::FloatText::Parse(std::string_view(first, static_cast<std::size_t>(last - first)), read) || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 
 }  // namespace
