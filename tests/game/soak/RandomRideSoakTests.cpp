@@ -21,13 +21,17 @@
 #endif
 
 #ifdef ORVIK_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of bytes the program holds (GCC ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
 
 #include "engine/store/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
+#include "game/ui/PauseMenu.h"
 #include "tests/game/GameWorld.h"
 
 // Rides of the game scene with random input: presses, drags and releases on three fingers, anywhere on
@@ -100,6 +104,7 @@ public:
         const PhaseController* phases = PhaseController::Instance();
         std::ostringstream out;
         out << "phase " << (phases ? static_cast<int>(phases->CurrentPhase()) : -1);
+        if (PauseMenu* menu = PauseMenu::Instance(); menu && menu->IsPaused()) out << ", paused";
         for (const char* panel : {"StartPanel", "GasPanel", "TouchPanel", "ThirdPanel"})
             if (Shown(panel)) out << ", " << panel << " shown";
         return out.str();
@@ -150,6 +155,13 @@ private:
         // Fingers left anywhere by the random part let go first.
         if (!std::exchange(m_settled, true))
             for (int id = 0; id < Fingers; ++id) Release(id);
+        // A random tap may have paused the game: the settled player resumes it.
+        if (PauseMenu* menu = PauseMenu::Instance(); menu && menu->IsPaused()) menu->Resume();
+        // The first-run tutorial stops time at an arrow until it is swiped: swipe each way in turn.
+        if (Engine::Time::TimeScale() == 0.0f) {
+            SwipeInTurn();
+            return;
+        }
         if (Shown("StartButton")) {
             Release(0);
             m_game.ClickOn("StartButton", 1);
@@ -160,6 +172,29 @@ private:
         finger.at = m_game.ScreenCenterOf("GasButton");
         finger.down = true;
         m_game.PointerDown(finger.at.x, finger.at.y, 0);
+    }
+
+    /// One step of a swipe with the third finger: down at the screen's centre, a long move, up; then
+    /// the next direction (right, up, left, down).
+    void SwipeInTurn()
+    {
+        static constexpr glm::vec2 Directions[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const glm::vec2 centre{ScreenWidth / 2.0f, ScreenHeight / 2.0f};
+        Finger& finger = m_fingers[2];
+        switch (m_swipeStep++ % 4) {
+        case 0:
+            finger = {true, centre};
+            m_game.PointerDown(finger.at.x, finger.at.y, 2);
+            break;
+        case 1:
+            finger.at = centre + 300.0f * Directions[(m_swipeStep / 4) % 4];
+            m_game.PointerMove(finger.at.x, finger.at.y, 2);
+            break;
+        case 2:
+            Release(2);
+            break;
+        default: break;
+        }
     }
 
     void Release(int id)
@@ -180,6 +215,7 @@ private:
     std::mt19937 m_random;
     std::array<Finger, Fingers> m_fingers{};
     bool m_settled = false;
+    int m_swipeStep = 0;
 };
 
 /// Each shard rides its own seeds, so ctest runs the shards side by side.
@@ -206,7 +242,9 @@ TEST_P(RandomRideSoak, EveryRideEndsAndReloadsKeepTheHeapFlat)
         if (std::bernoulli_distribution(0.2)(levels)) Engine::PlayerPrefs::DeleteKey("Tutorial");
         game.Log().Clear();
         ASSERT_TRUE(game.LoadScene("Main")) << "ride seed " << seed;
-        if (ride >= WarmUpRides) heap[((stored % 3) + 3) % 3].push_back(HeapInUse());
+        const GameManager* manager = GameManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        if (ride >= WarmUpRides) heap[manager->CurrentLevel()].push_back(HeapInUse());
 
         RandomRide random(game, seed);
         const RideResult result = random.Run();
