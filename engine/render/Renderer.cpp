@@ -203,11 +203,16 @@ void Renderer::OnRender(World& world)
     m_camera.screenParams = {static_cast<float>(size.x), static_cast<float>(size.y), 1.0f + 1.0f / static_cast<float>(size.x),
                              1.0f + 1.0f / static_cast<float>(size.y)};
 
+    // The canvases are collected first so that the atlases of texts in new sizes bake while the
+    // cameras draw (on a first frame, the slowest part of the screen's work).
+    m_canvases.Clear();
+    CanvasDrawer::Collect(world, m_canvases);
+    ScreenRenderer::BakeFontsInBackground(m_canvases);
+    ScreenRenderer::BakeFontsInBackground(m_overlay);
+
     for (const Camera* camera : cameras) RenderCamera(*camera, renderers, size);
     m_statistics.cameras = static_cast<int>(cameras.size());
 
-    m_canvases.Clear();
-    CanvasDrawer::Collect(world, m_canvases);
     m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, size.x, size.y, m_resources);
     m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, size.x, size.y, m_resources);
     *m_state = {};
