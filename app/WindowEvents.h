@@ -5,9 +5,8 @@
 namespace App {
 
 /// What the game loop takes from the window: pointers (unless the tester panel takes them) and keys go
-/// on to Engine::Input; closing,
-/// focus and the app's own keys (F11 full screen, F12 screenshot, F3 FPS readout, Escape quit) are
-/// recorded for the loop to act on.
+/// on to Engine::Input (Escape and P pause the game there); closing, focus and the app's own keys (F11
+/// full screen, F12 screenshot, F3 FPS readout) are recorded for the loop to act on.
 class WindowEvents final : public Engine::IWindowListener {
 public:
     void OnQuitRequested() override { m_quit = true; }
@@ -23,6 +22,11 @@ public:
     bool TakeFullscreenToggle() { return Take(m_fullscreen); }
     bool TakeFpsToggle() { return Take(m_fps); }
     bool TakeResized() { return Take(m_resized); }
+    /// F5: save the replay of the ride just played.
+    bool TakeReplaySaveRequest() { return Take(m_saveReplay); }
+    /// Whether pointers and keys go on to Engine::Input (not while a replay or the bot drives the game);
+    /// the app's own keys work either way.
+    void SetFeedsInput(bool feeds) { m_feedsInput = feeds; }
 
 private:
     static bool Take(bool& flag)
@@ -38,6 +42,8 @@ private:
     bool m_screenshot = false;
     bool m_fullscreen = false;
     bool m_fps = false;
+    bool m_saveReplay = false;
+    bool m_feedsInput = true;
 };
 
 }  // namespace App

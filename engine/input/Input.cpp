@@ -90,9 +90,12 @@ float RawDirection(const InputAxis& axis, const KeySet& held)
     return static_cast<float>(positive) - static_cast<float>(negative);
 }
 
+IInputFeedListener* s_feedListener = nullptr;
+
 void FeedPointer(PointerInput::Kind kind, int pointerId, glm::vec2 position)
 {
     State().pendingPointers.push_back({kind, pointerId, position});
+    if (s_feedListener) s_feedListener->OnPointerFed(State().pendingPointers.back());
 }
 
 }  // namespace
@@ -160,6 +163,7 @@ void Input::FeedKeyDown(KeyCode key)
     if (s.held.test(Index(key))) return;
     s.held.set(Index(key));
     s.wentDown.set(Index(key));
+    if (s_feedListener) s_feedListener->OnKeyFed(key, true);
 }
 
 void Input::FeedKeyUp(KeyCode key)
@@ -169,11 +173,15 @@ void Input::FeedKeyUp(KeyCode key)
     if (!s.held.test(Index(key))) return;
     s.held.reset(Index(key));
     s.wentUp.set(Index(key));
+    if (s_feedListener) s_feedListener->OnKeyFed(key, false);
 }
 
 void Input::FeedPointerDown(int pointerId, glm::vec2 position) { FeedPointer(PointerInput::Kind::Down, pointerId, position); }
 void Input::FeedPointerMove(int pointerId, glm::vec2 position) { FeedPointer(PointerInput::Kind::Move, pointerId, position); }
 void Input::FeedPointerUp(int pointerId, glm::vec2 position) { FeedPointer(PointerInput::Kind::Up, pointerId, position); }
+
+void Input::SetFeedListener(IInputFeedListener* listener) { s_feedListener = listener; }
+IInputFeedListener* Input::FeedListener() { return s_feedListener; }
 
 void Input::Update()
 {

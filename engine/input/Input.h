@@ -13,6 +13,16 @@
 
 namespace Engine {
 
+/// Told of every report fed to Input the moment it is accepted (a repeated down of a held key is not
+/// one), in feeding order. A replay recorder listens here: what it hears is exactly what the next
+/// frame's input step takes. Called on the main thread from inside the Feed calls.
+class IInputFeedListener {
+public:
+    virtual ~IInputFeedListener() = default;
+    virtual void OnPointerFed(const PointerInput& pointer) = 0;
+    virtual void OnKeyFed(KeyCode key, bool down) = 0;
+};
+
 /// The keyboard and pointers as game code sees them. Process-wide; main thread only.
 ///
 /// The window (or a test) feeds events at any time between frames; they take effect at the next
@@ -63,6 +73,9 @@ public:
     static void FeedPointerDown(int pointerId, glm::vec2 position);
     static void FeedPointerMove(int pointerId, glm::vec2 position);
     static void FeedPointerUp(int pointerId, glm::vec2 position);
+    /// The one listener told of every accepted feed (nullptr: none). Not owned; Reset leaves it.
+    static void SetFeedListener(IInputFeedListener* listener);
+    static IInputFeedListener* FeedListener();
 
     /// Starts this frame's readings: takes the events fed since the previous frame and advances the axes
     /// by Time::UnscaledDeltaTime(). Runs once per frame count; later calls in the same frame do nothing.

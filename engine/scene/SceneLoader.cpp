@@ -8,6 +8,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/reflect/ContentReport.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
@@ -33,6 +35,9 @@ std::set<std::string>& PrefabsInProgress()
     return loading;
 }
 
+/// How many prefab files may be read inside one another.
+constexpr std::size_t MaxPrefabNesting = 16;
+
 std::string WithoutJson(std::string path)
 {
     if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
@@ -49,10 +54,10 @@ bool ReadDocument(const std::string& relativePath, json& out, std::string& error
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = relativePath + ": not valid JSON: " + e.what();
+    const std::string text = buffer.str();
+    std::string fault;
+    if (!ParseJsonText(text, out, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
+        error = relativePath + ": " + fault;
         return false;
     }
     return true;
@@ -99,15 +104,17 @@ private:
         const json* entry;
     };
 
-    GameObject* CreateObject(const json& entry, GameObject* parent)
+    GameObject* CreateObject(const json& entry, GameObject* parent, int depth = 1)
     {
-        if (!entry.is_object()) throw ContentError("an object entry must be a JSON object, found " + entry.dump());
+        if (!entry.is_object()) throw ContentError(ContentText("an object entry must be a JSON object, found {}", Excerpt{entry}));
         const auto named = entry.find("name");
         const bool nameIsText = named == entry.end() || named->is_string();
-        const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : named->dump();
+        const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : JsonExcerpt(*named);
         try {
             if (!nameIsText) throw ContentError("\"name\" must be a string");
-            return CreateObjectUnchecked(entry, parent, name);
+            if (depth > MaxObjectDepth)
+                throw ContentError("objects nested deeper than " + std::to_string(MaxObjectDepth) + " (\"children\" inside \"children\")");
+            return CreateObjectUnchecked(entry, parent, name, depth);
         } catch (const LocatedError&) {
             throw;
         } catch (const ContentError& e) {
@@ -116,10 +123,10 @@ private:
         }
     }
 
-    GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name)
+    GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name, int depth)
     {
         static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation", "scale",
-                                                   "components", "children", "prefab"};
+                                                   "components", "children", "prefab", "overrides"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (!keys.count(it.key())) throw ContentError("unknown key \"" + it.key() + "\"");
 
@@ -166,15 +173,62 @@ private:
         if (entry.contains("children")) {
             const json& children = entry["children"];
             if (!children.is_array()) throw ContentError("\"children\" must be a list");
-            for (const json& child : children) CreateObject(child, o);
+            for (const json& child : children) CreateObject(child, o, depth + 1);
+        }
+        if (entry.contains("overrides")) {
+            if (!entry.contains("prefab")) throw ContentError("\"overrides\" needs a \"prefab\" to override");
+            ApplyOverrides(*o, entry["overrides"]);
         }
         return o;
+    }
+
+    /// Changes objects inside a placed prefab copy: {"Child/Grandchild": {"active", "tag", "position",
+    /// "rotation", "scale", "components"}}, paths by object names below the copy's root. Component entries
+    /// change the object's component of that type (or add one), field by field as in the prefab file.
+    void ApplyOverrides(GameObject& root, const json& overrides)
+    {
+        if (!overrides.is_object()) throw ContentError("\"overrides\" must be an object of object paths");
+        static const std::set<std::string> keys = {"active", "tag", "position", "rotation", "scale", "components"};
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            Transform* target = it.key().empty() ? nullptr : root.GetTransform().Find(it.key());
+            if (!target) throw ContentError("override \"" + it.key() + "\": no such object in the prefab");
+            const json& change = it.value();
+            if (!change.is_object()) throw ContentError("override \"" + it.key() + "\" must be an object");
+            try {
+                for (auto k = change.begin(); k != change.end(); ++k)
+                    if (!keys.count(k.key())) throw ContentError("unknown key \"" + k.key() + "\"");
+                GameObject& o = target->GetGameObject();
+                if (change.contains("tag")) {
+                    if (!change["tag"].is_string()) throw ContentError("\"tag\" must be a string");
+                    o.SetTag(change["tag"].get<std::string>());
+                }
+                if (change.contains("active")) {
+                    if (!change["active"].is_boolean()) throw ContentError("\"active\" must be true or false");
+                    o.SetActive(change["active"].get<bool>());
+                }
+                Transform& t = o.GetTransform();
+                if (change.contains("position")) t.SetLocalPosition(Vec3(change["position"], "position"));
+                if (change.contains("rotation")) t.SetLocalRotation(Transform::EulerToQuat(Vec3(change["rotation"], "rotation")));
+                if (change.contains("scale")) t.SetLocalScale(Vec3(change["scale"], "scale"));
+                if (change.contains("components")) {
+                    const json& components = change["components"];
+                    if (!components.is_array()) throw ContentError("\"components\" must be a list");
+                    for (const json& c : components) AddComponent(o, c, true);
+                }
+            } catch (const LocatedError&) {
+                throw;
+            } catch (const ContentError& e) {
+                throw ContentError("override \"" + it.key() + "\": " + e.what());
+            }
+        }
     }
 
     static glm::vec3 Vec3(const json& v, const char* key)
     {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers");
+        if (!Detail::FitsNumber<float>(v[0]) || !Detail::FitsNumber<float>(v[1]) || !Detail::FitsNumber<float>(v[2]))
+            throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers within the range of a float");
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
@@ -220,6 +274,9 @@ private:
             }
         }
     }
+
+    /// How deep "children" may nest in one file; the objects of copied prefabs add their own levels.
+    static constexpr int MaxObjectDepth = 48;
 
     SceneTemplate& m_scene;
     std::unordered_map<std::string, GameObject*> m_ids;
@@ -275,6 +332,11 @@ GameObject* SceneLoader::LoadPrefab(const std::string& path, std::string& error)
     if (auto it = cache.find(key); it != cache.end()) return it->second->roots.front();
     if (!PrefabsInProgress().insert(key).second) {
         error = key + ".json: the prefab contains itself";
+        return nullptr;
+    }
+    if (PrefabsInProgress().size() > MaxPrefabNesting) {
+        PrefabsInProgress().erase(key);
+        error = key + ".json: prefabs nested deeper than " + std::to_string(MaxPrefabNesting) + " (prefabs inside prefabs)";
         return nullptr;
     }
     auto scene = LoadFile(key + ".json", error);

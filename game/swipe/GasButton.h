@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/event/Delegate.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Component.h"
@@ -15,6 +17,11 @@ namespace Game {
 class GasButton final : public Engine::Component,
                         public Engine::UI::IPointerDownHandler,
                         public Engine::UI::IPointerUpHandler {
+private:
+    /// The events, raised only here; others subscribe through the sinks below.
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onPointerDown;
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onPointerUp;
+
 public:
     /// Listener of presses on the button.
     class OnPointerDownAction : public Engine::Delegate<void(Engine::UI::PointerEventData&)> {
@@ -28,13 +35,24 @@ public:
     };
 
     /// Raised for every press on a gas button.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerDownEvent;
-    /// Raised for every release of a press on a gas button.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerUpEvent;
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerDownEvent{s_onPointerDown};
+    /// Raised when the last finger holding a gas button lets go: while another finger still holds it, a
+    /// release keeps the gas on.
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerUpEvent{s_onPointerUp};
 
-    /// UI event system callbacks: raise the matching event with the same record.
+    /// UI event system callbacks: raise the matching event with the same record (a release only when it
+    /// frees the button).
     void OnPointerDown(Engine::UI::PointerEventData& eventData) override;
     void OnPointerUp(Engine::UI::PointerEventData& eventData) override;
+    /// Whether a finger (or the mouse) holds this button.
+    bool IsHeld() const { return !m_heldPointers.empty(); }
+
+protected:
+    /// A button switched off forgets its presses: their releases never reach it.
+    void OnDisable() override;
+
+private:
+    std::vector<int> m_heldPointers;
 };
 
 }  // namespace Game

@@ -181,6 +181,39 @@ TEST_F(CopyTest, PrefabInstancesAndPrefabReferencesCopyTheirTemplate)
     EXPECT_EQ(GetWorld().FindWithTag("FourthPhase")->Parent(), placed);
 }
 
+TEST_F(CopyTest, OverridesChangeObjectsInsideAPlacedPrefab)
+{
+    TempContent content;
+    content.Write("prefabs/QaRig.json", R"({"objects": [
+        {"id": "rig", "name": "Rig", "components": [{"type": "Recorder", "m_value": 1}],
+         "children": [{"name": "Body", "children": [{"id": "seat", "name": "Seat", "components": [{"type": "Recorder", "m_value": 3, "m_target": {"ref": "rig"}}]}]},
+                      {"name": "Spare", "active": false}]}]})");
+    content.Write("scenes/Rigs.json", R"({"objects": [
+        {"prefab": "prefabs/QaRig", "name": "Tuned", "position": [0, 0, 10],
+         "overrides": {"Body/Seat": {"position": [0, 2, 0], "tag": "Seat", "components": [{"type": "Recorder", "m_value": 9}]},
+                       "Spare": {"active": true, "components": [{"type": "Recorder", "m_value": 5}]}}},
+        {"prefab": "prefabs/QaRig", "name": "Plain"}]})");
+    ASSERT_TRUE(m_headless.LoadScene("Rigs")) << m_headless.Log().Texts().back();
+
+    GameObject* tuned = GetWorld().Find("Tuned");
+    ASSERT_NE(tuned, nullptr);
+    ASSERT_NE(tuned->GetTransform().Find("Body/Seat"), nullptr);
+    GameObject* seat = &tuned->GetTransform().Find("Body/Seat")->GetGameObject();
+    ASSERT_EQ(seat->GetComponents<Recorder>().size(), 1u);  // changed in place, not added
+    EXPECT_EQ(seat->GetComponent<Recorder>()->m_value, 9);
+    EXPECT_EQ(seat->GetComponent<Recorder>()->m_target.Get(), tuned);  // references inside the copy still remapped
+    EXPECT_EQ(seat->Tag(), "Seat");
+    EXPECT_TRUE(Near(seat->GetTransform().Position(), {0, 2, 10}));
+    GameObject& spare = tuned->GetTransform().Find("Spare")->GetGameObject();
+    EXPECT_TRUE(spare.ActiveSelf());
+    EXPECT_EQ(spare.GetComponent<Recorder>()->m_value, 5);  // a component the template lacks is added
+
+    // The template and other copies keep their own values.
+    GameObject& plainSeat = GetWorld().Find("Plain")->GetTransform().Find("Body/Seat")->GetGameObject();
+    EXPECT_EQ(plainSeat.GetComponent<Recorder>()->m_value, 3);
+    EXPECT_FALSE(GetWorld().Find("Plain")->GetTransform().Find("Spare")->GetGameObject().ActiveSelf());
+}
+
 TEST_F(CopyTest, ComponentReferencePicksTheFirstMatchingComponent)
 {
     const auto document = nlohmann::json::parse(R"({"objects": [
