@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/time/Time.h"
 
 namespace Game {
 namespace {
@@ -45,6 +46,14 @@ void GameAudio::Awake()
     }
     m_instance = this;
     Engine::DontDestroyOnLoad(&GetGameObject());
+    ApplySettings();
+}
+
+void GameAudio::Update()
+{
+    m_sincePoll += Engine::Time::UnscaledDeltaTime();
+    if (m_sincePoll < SettingsPollSeconds) return;
+    m_sincePoll = 0.0f;
     ApplySettings();
 }
 
