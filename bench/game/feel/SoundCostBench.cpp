@@ -8,6 +8,7 @@
 //   bench_game_sound                     the two cases, twice: the frame's wall time, the main thread's
 //                                        CPU time, the growth of peak memory over the case, clip bytes
 //   bench_game_sound --pictures DIR      writes dust.png, crash.png and confetti.png of the feel effects
+//   bench_game_sound --record FILE.wav   writes what a ride sounds like (the mix, in step with the frames)
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +19,16 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/IAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -289,6 +294,65 @@ int WritePictures(const std::string& folder)
     return 0;
 }
 
+/// A device that writes the mix into memory, one frame's worth of samples per frame.
+class RecordingBackend final : public Engine::IAudioBackend {
+public:
+    explicit RecordingBackend(std::vector<float>& out) : m_out(out) {}
+    bool Open(Engine::AudioMixer& mixer, std::string&) override
+    {
+        mixer.SetSampleRate(48000);
+        return true;
+    }
+    void Close() override {}
+    void Update(Engine::AudioMixer& mixer, float seconds) override
+    {
+        m_pending += static_cast<double>(seconds) * 48000.0;
+        const int frames = static_cast<int>(m_pending);
+        m_pending -= frames;
+        const std::size_t at = m_out.size();
+        m_out.resize(at + static_cast<std::size_t>(frames) * 2);
+        mixer.Mix(m_out.data() + at, frames);
+    }
+    std::string Description() const override { return "recording"; }
+
+private:
+    std::vector<float>& m_out;
+    double m_pending = 0.0;
+};
+
+/// Rides the level once with every sound (the OGG music decoded through SDL_mixer) into a WAV file.
+int Record(const std::string& path)
+{
+    std::string error;
+    Engine::Window* window = SharedWindow(error);
+    if (!window) return 1;
+    std::vector<float> samples;
+    {
+        RenderedRide ride(*window, true);
+        ride.World().System<Engine::AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(samples));
+        // The clips were decoded by the SDL backend the ride opened; the recording device keeps them.
+        ride.Start();
+        for (int i = 0; i < 1500 && !ride.Ended(); ++i) ride.Frame();
+    }
+    std::ofstream file(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    file << "RIFF";
+    u32(36 + bytes);
+    file << "WAVEfmt ";
+    u32(16), u16(1), u16(2), u32(48000), u32(48000 * 4), u16(4), u16(16);
+    file << "data";
+    u32(bytes);
+    float peak = 0.0f;
+    for (float v : samples) {
+        peak = std::max(peak, std::fabs(v));
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+    }
+    std::printf("wrote %s: %.1f s, peak %.3f\n", path.c_str(), samples.size() / 2 / 48000.0, peak);
+    return 0;
+}
+
 /// Rides `frames` frames, printing the phase and the resident set every 100 frames.
 int Trace(int frames, bool sound)
 {
@@ -314,6 +378,7 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--pictures") return WritePictures(argv[i + 1]);
+        if (std::string(argv[i]) == "--record") return Record(argv[i + 1]);
         if (std::string(argv[i]) == "--trace") return Trace(std::atoi(argv[i + 1]), i + 2 < argc);
     }
     benchmark::Initialize(&argc, argv);
