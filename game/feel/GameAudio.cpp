@@ -45,6 +45,9 @@ void GameAudio::Awake()
         return;
     }
     m_instance = this;
+    // Only this object outlives the scene: placed inside another, it leaves that hierarchy first
+    // (a scene load keeps a marked object's whole root).
+    GetTransform().DetachFromParent();
     Engine::DontDestroyOnLoad(&GetGameObject());
     ApplySettings();
 }
