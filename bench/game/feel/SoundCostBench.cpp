@@ -86,7 +86,8 @@ Engine::Window* SharedWindow(std::string& error)
 /// The game scene in a world with the game's systems and a renderer; rides itself.
 class RenderedRide {
 public:
-    RenderedRide(Engine::Window& window, bool sound) : m_window(window), m_sound(sound)
+    /// `window` null: no renderer (a headless ride, for the main thread's logic alone).
+    RenderedRide(Engine::Window* window, bool sound) : m_window(window), m_sound(sound)
     {
         Engine::Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
         Engine::PlayerPrefs::UseMemory();
@@ -98,8 +99,10 @@ public:
         m_world->System<Engine::InputSystem>();
         m_world->System<Engine::UI::EventSystem>();
         Game::AddGameSystems(*m_world);
-        m_window.SyncScreen();
-        m_renderer = &m_world->AddSystem(std::make_unique<Engine::Renderer>(window));
+        if (m_window) {
+            m_window->SyncScreen();
+            m_renderer = &m_world->AddSystem(std::make_unique<Engine::Renderer>(*m_window));
+        }
         if (sound) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             Engine::AudioClip::ClearCache();
@@ -156,9 +159,11 @@ public:
             m_swipe = 0;
         }
         m_world->Step(FrameDelta);
-        m_window.SwapBuffers();
-        // Each timed frame is drawn to its end, so no case hands work on to the next.
-        glFinish();
+        if (m_window) {
+            m_window->SwapBuffers();
+            // Each timed frame is drawn to its end, so no case hands work on to the next.
+            glFinish();
+        }
         ++m_frames;
     }
     /// Whether the ride is over (defeated, or long past the finish).
@@ -205,7 +210,7 @@ public:
 private:
     bool DeadLongEnough() const { return m_frames > 600; }
 
-    Engine::Window& m_window;
+    Engine::Window* m_window;
     bool m_sound;
     std::unique_ptr<Engine::World> m_world;
     Engine::Renderer* m_renderer = nullptr;
@@ -237,7 +242,7 @@ void BM_RenderedRideFrame(benchmark::State& state)
     const double startKb = StatusKb("VmRSS");
     double clipsMb = 0.0;
     {
-        RenderedRide ride(*window, sound);
+        RenderedRide ride(window, sound);
         for (auto _ : state) {
             ride.Frame();
             if (ride.Ended()) {
@@ -255,6 +260,24 @@ void BM_RenderedRideFrame(benchmark::State& state)
 // Off and on twice, alternating, each 1500 frames (a little more than one ride of the level).
 BENCHMARK(BM_RenderedRideFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1500)->Unit(benchmark::kMillisecond);
 
+/// The same ride without a renderer: the main thread's game logic alone, where sound's own share
+/// is not hidden by the rasteriser's load on the machine.
+void BM_HeadlessRideFrame(benchmark::State& state)
+{
+    const bool sound = state.range(0) != 0;
+    RenderedRide ride(nullptr, sound);
+    for (auto _ : state) {
+        ride.Frame();
+        if (ride.Ended()) {
+            state.PauseTiming();
+            ride.Start();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(sound ? "sound on (SDL dummy device)" : "sound off");
+}
+BENCHMARK(BM_HeadlessRideFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 /// Writes pictures of the dust (riding at speed), a crash (sparks and shake) and the confetti.
 int WritePictures(const std::string& folder)
 {
@@ -271,7 +294,7 @@ int WritePictures(const std::string& folder)
         else std::printf("wrote %s\n", path.c_str());
     };
     {
-        RenderedRide ride(*window, false);
+        RenderedRide ride(window, false);
         for (int i = 0; i < 100; ++i) ride.Frame();
         // Capture before the swap: rendering again without swapping keeps the frame in the back buffer.
         ride.World().Step(FrameDelta);
@@ -285,7 +308,7 @@ int WritePictures(const std::string& folder)
         shot(ride, "crash.png");
     }
     {
-        RenderedRide ride(*window, false);
+        RenderedRide ride(window, false);
         ride.FramesUntil([&] { return Game::PhaseController::Instance()->CurrentPhase() == Game::Phase::FourthPhase; }, 4000);
         for (int i = 0; i < 40; ++i) ride.Frame();
         ride.World().Step(FrameDelta);
@@ -328,7 +351,7 @@ int Record(const std::string& path)
     if (!window) return 1;
     std::vector<float> samples;
     {
-        RenderedRide ride(*window, true);
+        RenderedRide ride(window, true);
         ride.World().System<Engine::AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(samples));
         // The clips were decoded by the SDL backend the ride opened; the recording device keeps them.
         ride.Start();
@@ -359,7 +382,7 @@ int Trace(int frames, bool sound)
     std::string error;
     Engine::Window* window = SharedWindow(error);
     if (!window) return 1;
-    RenderedRide ride(*window, sound);
+    RenderedRide ride(window, sound);
     for (int i = 0; i < frames; ++i) {
         ride.Frame();
         if (ride.Ended()) ride.Start();
@@ -387,7 +410,7 @@ int main(int argc, char** argv)
         // The GL driver's and the content's one-time start-up belongs to neither case.
         std::string error;
         if (Engine::Window* window = SharedWindow(error)) {
-            RenderedRide warmUp(*window, false);
+            RenderedRide warmUp(window, false);
             for (int i = 0; i < 300; ++i) warmUp.Frame();
         }
     }
