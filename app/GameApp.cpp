@@ -13,6 +13,10 @@
 #include "app/FramePacer.h"
 #include "app/WindowEvents.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#ifdef ORVIK_DEVICE_SOUND
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#endif
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +32,6 @@
 #include "game/debug/CheatPanel.h"
 #include "game/ui/PauseMenu.h"
 #include "look/LookTypes.h"
-#include "platform/debug_panel/Panel.h"
 
 namespace App {
 namespace {
@@ -197,6 +200,18 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
     return 0;
 }
 
+/// Sound for window and offscreen runs (headless runs keep the audio system without a device). An
+/// offscreen run plays into SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
+void OpenSound(Engine::World& world, const Options& options)
+{
+#ifdef ORVIK_DEVICE_SOUND
+    if (options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine::AudioSystem& audio = world.System<Engine::AudioSystem>();
+    audio.SetBackend(std::make_unique<Engine::SdlAudioBackend>());
+    Engine::Log::Info("Sound: " + audio.Backend().Description());
+#endif
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& options)
@@ -320,12 +335,12 @@ int Run(const Options& options)
         if (exitCode == 0) {
             Engine::World world;
             Engine::World::SetCurrent(&world);
-            // The game and the framework meet here: the game's systems, the renderer after them, the
-            // tester panel over the renderer, then the framework's boot before the first scene load.
+            // The game and the framework meet here: the game's systems, the renderer after them, then the
+            // framework's boot before the first scene load (its core installer starts the tester panel).
             Game::AddGameSystems(world);
             Engine::Renderer* renderer = nullptr;
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
-            Orvik::DebugPanel::Panel::Init();
+            if (window.IsOpen()) OpenSound(world, options);
             Modules::Core::CoreBoot::Start(world);
             if (options.play.validate) {
                 exitCode = RunValidation(world, options.scene);

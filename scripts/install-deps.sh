@@ -10,13 +10,17 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libpcre2-dev libglm-dev libfmt-dev libspdlog-dev libcli11-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libstb-dev libimgui-dev
+  libtinygltf-dev
   fonts-dejavu-core
+  libsdl2-mixer-dev
 )
 # The browser build: Emscripten, the tools that build its libraries from Debian's source packages, and
 # Chromium for its test.
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten nodejs chromium dpkg-dev xz-utils python3)
 fi
+# The fuzz targets (fuzz/run.sh) link libFuzzer's runtime, which Debian ships apart from clang.
+if command -v clang-14 >/dev/null 2>&1; then PACKAGES+=(libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

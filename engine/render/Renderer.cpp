@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <GLES3/gl3.h>
 
@@ -188,6 +189,9 @@ void Renderer::OnRender(World& world)
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
     if (cameras.empty()) {
+        // A black screen with no word is hard to tell from a hang: say it once, again after a camera came and went.
+        if (!std::exchange(m_reportedNoCamera, true))
+            Log::Error("Scene \"" + world.ActiveSceneName() + "\" has no active camera: nothing is rendered and the screen stays black");
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -213,6 +217,7 @@ void Renderer::OnRender(World& world)
     m_camera.screenParams = {static_cast<float>(size.x), static_cast<float>(size.y), 1.0f + 1.0f / static_cast<float>(size.x),
                              1.0f + 1.0f / static_cast<float>(size.y)};
 
+    if (!cameras.empty()) m_reportedNoCamera = false;
     for (const Camera* camera : cameras) RenderCamera(*camera, renderers, size);
     m_statistics.cameras = static_cast<int>(cameras.size());
 

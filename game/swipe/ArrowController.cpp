@@ -15,6 +15,7 @@
 #include "game/flow/FieldReport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
+#include "game/flow/UIManager.h"
 #include "game/swipe/Arrow.h"
 #include "game/swipe/CircleBehaviour.h"
 #include "game/swipe/TouchHandler.h"
@@ -180,6 +181,10 @@ Arrow* ArrowController::GetClosestArrow() const
 
 void ArrowController::Update()
 {
+    if (RideEnded()) {
+        LeaveScreenForResult();
+        return;
+    }
     Arrow* closest = GetClosestArrow();
     if (!closest) return;
     const float distance = glm::distance(closest->GetTransform().Position(), m_circle->GetTransform().Position());
@@ -216,6 +221,7 @@ void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
     const glm::vec2 delta = eventData.Delta();
     const float gate = SwipeGate();
     if (!(std::abs(delta.x) > gate || std::abs(delta.y) > gate)) return;
+    if (RideEnded()) return;
 
     Arrow* arrow = CurrentArrow();
     if (!arrow) {
@@ -256,11 +262,34 @@ void ArrowController::DefeatVehicle(const char* reason) const
     const PhaseController* phases = PhaseController::Instance();
     IVehicle* vehicle = phases ? phases->Vehicle() : nullptr;
     if (!vehicle) {
-        Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
-                           " found no vehicle to defeat");
+        if (!std::exchange(m_noVehicleReported, true))
+            Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
+                               " found no vehicle to defeat (reported once per ride)");
         return;
     }
     vehicle->Defeat();
+}
+
+bool ArrowController::RideEnded()
+{
+    const PhaseController* phases = PhaseController::Instance();
+    if (!phases) return false;
+    const IVehicle* vehicle = phases->Vehicle();
+    return (vehicle && vehicle->IsDead()) || phases->CurrentPhase() == Phase::FourthPhase;
+}
+
+void ArrowController::LeaveScreenForResult()
+{
+    const UIManager* panels = UIManager::Instance();
+    if (!panels) return;
+    const Engine::GameObject* complete = panels->MCompletePanel();
+    const Engine::GameObject* gameOver = panels->MGameOverPanel();
+    const bool resultShowing = (complete && complete->ActiveInHierarchy()) || (gameOver && gameOver->ActiveInHierarchy());
+    if (!resultShowing) return;
+    m_currentArrow = nullptr;
+    if (CircleBehaviour* circle = m_circle.Get()) circle->GetGameObject().SetActive(false);
+    for (const Engine::Handle<Arrow>& arrow : *m_spawnedArrowsList)
+        if (Arrow* live = arrow.Get()) live->GetGameObject().SetActive(false);
 }
 
 bool ArrowController::IsTutorialRequired() const

@@ -40,6 +40,10 @@ class Tutorial;
 /// "No Arrows !COOL" and defeats it. While the tutorial is required, wrong and empty swipes are ignored.
 /// A component exactly at the bound is neither right nor wrong. A Down arrow is judged like the others.
 ///
+/// Once the ride has ended (the vehicle is dead or the fourth phase reached) the track stops electing,
+/// missing and judging, so an ended ride is never defeated again; when a result panel (complete or game
+/// over) is showing, the circle and the arrows leave the screen.
+///
 /// Content: "m_tutorial", "m_arrowTemplate" (an object carrying an Arrow), "m_startPoint", "m_endPoint",
 /// "m_circle", "m_spawnDelay" (seconds, 0) and "m_arrowSpeed" (travels per second, 1; must be above 0).
 /// Content left unset is reported as an error naming the object and the field; the track then carries
@@ -96,6 +100,10 @@ private:
     void RightSwipe(Arrow& arrow);
     void DefeatVehicle(const char* reason) const;
     bool IsTutorialRequired() const;
+    /// Whether the ride is over: the phase controller's vehicle is dead or the fourth phase has begun.
+    static bool RideEnded();
+    /// Hides the circle and every arrow once the complete or game-over panel shows.
+    void LeaveScreenForResult();
     /// Whether the content CreateArrows needs is there (reporting what is missing).
     bool CanCreateArrows() const;
 
@@ -115,6 +123,8 @@ private:
     static inline Engine::Handle<Arrow> m_currentArrow;
     static constexpr float m_swipeStrength = 20.0f;
     static constexpr float m_detectDistance = 160.0f;
+    // A ride without a vehicle reports it once, not on every drag.
+    mutable bool m_noVehicleReported = false;
 };
 
 }  // namespace Game
