@@ -44,6 +44,7 @@ void GameAudio::Awake()
         return;
     }
     m_instance = this;
+    GetTransform().SetParent(nullptr);
     Engine::DontDestroyOnLoad(&GetGameObject());
     ApplySettings();
 }
