@@ -30,7 +30,7 @@ SKIES = ["SkyPurpleBlue", "SkyWhiteGreen", "SkyWhitePink", "SkyLightBluePurple"]
 # where its ride ends.
 GYRO_THIRD_AT = 0.6
 GYRO_FINISH_AT = 0.85
-LANDING_CAMERA = [-7.0, 7.0, -5.0]
+LANDING_CAMERA = [5.0, 7.0, -5.0]
 # The gyroscooter's drop-off landing: length and fall.
 GYRO_DROP = (34.0, 24.0)
 
@@ -123,7 +123,8 @@ def level(index, name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ra
             "Cameras/StuntRig/StuntScreen/ArrowTrack": {
                 "components": [{"type": "ArrowController", "m_arrowSpeed": arrow_speed, "m_spawnDelay": spawn_delay}]
             },
-            # The landing camera looks from higher and nearer than the rig's, so that it stays out of the
+            # The landing camera looks from higher and nearer than the rig's, and from the right like the
+            # stunt camera (the lamp poles stand on the left), so that it stays out of the
             # landing ramp's body behind the rider.
             "Cameras/LandingCamera": {"components": [{"type": "VirtualCamera", "m_followOffset": LANDING_CAMERA}]},
         },
