@@ -20,6 +20,7 @@
 #include "game/swipe/CircleBehaviour.h"
 #include "game/swipe/TouchHandler.h"
 #include "game/swipe/Tutorial.h"
+#include "game/ui/GameSettings.h"
 #include "game/vehicles/IVehicle.h"
 #include "platform/tween/Tween.h"
 
@@ -213,10 +214,13 @@ ArrowController::Verdict ArrowController::Judge(ArrowDirection direction, float 
     return Verdict::Unknown;
 }
 
+float ArrowController::SwipeGate() { return m_swipeStrength / GameSettings::SwipeSensitivity(); }
+
 void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
 {
     const glm::vec2 delta = eventData.Delta();
-    if (!(std::abs(delta.x) > m_swipeStrength || std::abs(delta.y) > m_swipeStrength)) return;
+    const float gate = SwipeGate();
+    if (!(std::abs(delta.x) > gate || std::abs(delta.y) > gate)) return;
     if (RideEnded()) return;
 
     Arrow* arrow = CurrentArrow();
@@ -226,7 +230,7 @@ void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
         DefeatVehicle("a swipe at the empty circle");
         return;
     }
-    switch (Judge(arrow->Direction(), delta.x, delta.y, m_swipeStrength)) {
+    switch (Judge(arrow->Direction(), delta.x, delta.y, gate)) {
     case Verdict::Right: RightSwipe(*arrow); return;
     case Verdict::Neither: return;
     case Verdict::Wrong:
@@ -258,8 +262,9 @@ void ArrowController::DefeatVehicle(const char* reason) const
     const PhaseController* phases = PhaseController::Instance();
     IVehicle* vehicle = phases ? phases->Vehicle() : nullptr;
     if (!vehicle) {
-        Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
-                           " found no vehicle to defeat");
+        if (!std::exchange(m_noVehicleReported, true))
+            Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
+                               " found no vehicle to defeat (reported once per ride)");
         return;
     }
     vehicle->Defeat();

@@ -33,8 +33,8 @@ class Tutorial;
 /// (the vehicle is defeated, "Swiped arrow !COOL") before CurrentArrow is cleared. With no arrows
 /// nothing is elected and nothing is missed.
 ///
-/// OnDrag judges every drag against CurrentArrow: a delta over m_swipeStrength on either axis (strictly)
-/// is a swipe, judged on the arrow's axis alone. A right swipe marks the arrow and pulses the circle
+/// OnDrag judges every drag against CurrentArrow: a delta over SwipeGate() (m_swipeStrength at the
+/// default sensitivity) on either axis (strictly) is a swipe, judged on the arrow's axis alone. A right swipe marks the arrow and pulses the circle
 /// (and in the tutorial continues it, logging "this11", "this1", "this21" or "this"); a wrong one logs
 /// "!COOL", sets the time scale to 0.75 and defeats the vehicle; a swipe with no current arrow logs
 /// "No Arrows !COOL" and defeats it. While the tutorial is required, wrong and empty swipes are ignored.
@@ -65,6 +65,9 @@ public:
     float TravelTime() const { return 1.0f / m_arrowSpeed; }
     /// Threshold of a swipe, in pixels per drag event.
     static constexpr float SwipeStrength() { return m_swipeStrength; }
+    /// The threshold the judgement applies: SwipeStrength() divided by the player's swipe sensitivity
+    /// (GameSettings; 1 by default, which keeps SwipeStrength()).
+    static float SwipeGate();
     /// Distance from the circle (exclusive) within which an arrow can be current, in canvas units.
     static constexpr float DetectDistance() { return m_detectDistance; }
 
@@ -120,6 +123,8 @@ private:
     static inline Engine::Handle<Arrow> m_currentArrow;
     static constexpr float m_swipeStrength = 20.0f;
     static constexpr float m_detectDistance = 160.0f;
+    // A ride without a vehicle reports it once, not on every drag.
+    mutable bool m_noVehicleReported = false;
 };
 
 }  // namespace Game
