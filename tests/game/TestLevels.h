@@ -23,9 +23,12 @@ inline void UseTestLevels(GameWorld& game, const std::vector<std::string>& level
     nlohmann::json scene = nlohmann::json::parse(in);
     nlohmann::json list = nlohmann::json::array();
     for (const std::string& level : levels) list.push_back({{"prefab", TestLevelPrefab(level)}});
-    for (nlohmann::json& object : scene["objects"])
+    for (nlohmann::json& object : scene["objects"]) {
+        // Placed prefabs have no component list of their own; reading one would add an empty one.
+        if (!object.contains("components")) continue;
         for (nlohmann::json& component : object["components"])
             if (component["type"] == "GameManager") component["m_levels"] = list;
+    }
     game.AddScene("Main", scene["objects"].dump());
 }
 
