@@ -29,10 +29,11 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
-#include "game/ui/PauseMenu.h"
+#include "game/swipe/Arrow.h"
+#include "game/swipe/Tutorial.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/swipe/SwipeStunt.h"
 
 // Rides of the game scene with random input: presses, drags and releases on three fingers, anywhere on
 // the screen or on the gas button, over random stored levels, reloading the scene between rides. Every
@@ -104,8 +105,7 @@ public:
         const PhaseController* phases = PhaseController::Instance();
         std::ostringstream out;
         out << "phase " << (phases ? static_cast<int>(phases->CurrentPhase()) : -1);
-        if (PauseMenu* menu = PauseMenu::Instance(); menu && menu->IsPaused()) out << ", paused";
-        for (const char* panel : {"StartPanel", "GasPanel", "TouchPanel", "ThirdPanel"})
+        for (const char* panel : {"StartPanel", "GasPanel", "TouchPanel", "ThirdPanel", "PauseMenu", "Tutorial"})
             if (Shown(panel)) out << ", " << panel << " shown";
         return out.str();
     }
@@ -149,19 +149,18 @@ private:
     }
 
     /// The settled player: a tap on the start button while it shows, then one finger on the gas button,
-    /// the others off the screen.
+    /// the others off the screen; a pause menu opened by the random part is resumed, and a first run's
+    /// tutorial pause is answered with the right swipe (it waits for one).
     void HoldTheGas()
     {
         // Fingers left anywhere by the random part let go first.
         if (!std::exchange(m_settled, true))
             for (int id = 0; id < Fingers; ++id) Release(id);
-        // A random tap may have paused the game: the settled player resumes it.
-        if (PauseMenu* menu = PauseMenu::Instance(); menu && menu->IsPaused()) menu->Resume();
-        // The first-run tutorial stops time at an arrow until it is swiped: swipe each way in turn.
-        if (Engine::Time::TimeScale() == 0.0f) {
-            SwipeInTurn();
+        if (Shown("PauseMenu")) {
+            m_game.ClickOn("ResumeButton", 2);
             return;
         }
+        if (AnswerTheTutorial()) return;
         if (Shown("StartButton")) {
             Release(0);
             m_game.ClickOn("StartButton", 1);
@@ -174,27 +173,29 @@ private:
         m_game.PointerDown(finger.at.x, finger.at.y, 0);
     }
 
-    /// One step of a swipe with the third finger: down at the screen's centre, a long move, up; then
-    /// the next direction (right, up, left, down).
-    void SwipeInTurn()
+    /// One step of a right swipe with finger 1 while the tutorial holds the game at an arrow: press,
+    /// stroke, release on three calls. True while a swipe is under way.
+    bool AnswerTheTutorial()
     {
-        static constexpr glm::vec2 Directions[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        const glm::vec2 centre{ScreenWidth / 2.0f, ScreenHeight / 2.0f};
-        Finger& finger = m_fingers[2];
-        switch (m_swipeStep++ % 4) {
-        case 0:
-            finger = {true, centre};
-            m_game.PointerDown(finger.at.x, finger.at.y, 2);
-            break;
-        case 1:
-            finger.at = centre + 300.0f * Directions[(m_swipeStep / 4) % 4];
-            m_game.PointerMove(finger.at.x, finger.at.y, 2);
-            break;
-        case 2:
-            Release(2);
-            break;
-        default: break;
+        Finger& finger = m_fingers[1];
+        const Arrow* arrow = Tutorial::CurrentArrow();
+        const bool paused = arrow && Engine::Time::TimeScale() == 0.0f && Shown("SwipeSurface");
+        if (m_swipeStep == 0 && !paused) return false;
+        if (m_swipeStep == 0) {
+            finger.at = m_game.ScreenCenterOf("SwipeSurface");
+            finger.down = true;
+            m_game.PointerDown(finger.at.x, finger.at.y, 1);
+            m_stroke = SwipeStunt::StrokeFor(arrow->Direction());
+            m_swipeStep = 1;
+        } else if (m_swipeStep == 1) {
+            finger.at += m_stroke;
+            m_game.PointerMove(finger.at.x, finger.at.y, 1);
+            m_swipeStep = 2;
+        } else {
+            Release(1);
+            m_swipeStep = 0;
         }
+        return true;
     }
 
     void Release(int id)
@@ -216,7 +217,16 @@ private:
     std::array<Finger, Fingers> m_fingers{};
     bool m_settled = false;
     int m_swipeStep = 0;
+    glm::vec2 m_stroke{0.0f};
 };
+
+/// The level the game manager placed at the last load, from its "Real level N" line.
+int PlacedLevel(GameWorld& game)
+{
+    for (const auto& line : game.Log().Lines())
+        if (line.text.rfind("Real level ", 0) == 0) return std::stoi(line.text.substr(11));
+    return -1;
+}
 
 /// Each shard rides its own seeds, so ctest runs the shards side by side.
 class RandomRideSoak : public ::testing::TestWithParam<int> {};
@@ -242,9 +252,7 @@ TEST_P(RandomRideSoak, EveryRideEndsAndReloadsKeepTheHeapFlat)
         if (std::bernoulli_distribution(0.2)(levels)) Engine::PlayerPrefs::DeleteKey("Tutorial");
         game.Log().Clear();
         ASSERT_TRUE(game.LoadScene("Main")) << "ride seed " << seed;
-        const GameManager* manager = GameManager::Instance();
-        ASSERT_NE(manager, nullptr);
-        if (ride >= WarmUpRides) heap[manager->CurrentLevel()].push_back(HeapInUse());
+        if (ride >= WarmUpRides) heap[PlacedLevel(game)].push_back(HeapInUse());
 
         RandomRide random(game, seed);
         const RideResult result = random.Run();
