@@ -20,8 +20,11 @@ public:
     virtual ~Frontend() = default;
     /// Adds the renderer and the sound device to `world`, before the first scene load.
     virtual void Attach(Engine::World& world, const Options& options) = 0;
-    /// Runs the frames the options ask for; returns the process exit code.
+    /// Runs the frames the options ask for; returns the process exit code, or KeepsRunning when the
+    /// browser runs the frames after the call (then the world, the options and this object must live on).
     virtual int Run(Engine::World& world, const Options& options, PlayModes& play) = 0;
+
+    static constexpr int KeepsRunning = -1;
 };
 
 /// Opens the window or offscreen surface the options ask for; nullptr with `error` when it can't (or

@@ -122,6 +122,23 @@ int ParseOptions(int argc, char** argv, Options& options)
     return -1;
 }
 
+namespace {
+
+/// A run's options as adjusted for it, its play modes, its frontend and its world, destroyed in the
+/// reverse order (the world before the frontend).
+struct Session {
+    explicit Session(const Options& options)
+        : run(options), play(options.play, options.scene, !options.headless && !options.offscreen)
+    {
+    }
+    Options run;
+    PlayModes play;
+    std::unique_ptr<Frontend> frontend;
+    std::unique_ptr<Engine::World> world;
+};
+
+}  // namespace
+
 int Run(const Options& options)
 {
     auto console = std::make_shared<Engine::ConsoleLogSink>();
@@ -144,15 +161,17 @@ int Run(const Options& options)
     Orvik::Analytics::Social::RegisterSocialTypes();
 
     int exitCode = 0;
-    Options run = options;
-    PlayModes play(options.play, options.scene, !options.headless && !options.offscreen);
+    // What the run holds until its end (in the browser build, as long as the page: the browser runs the
+    // frames after this call returns). The frontend (window or offscreen surface) outlives the world:
+    // the renderer frees its GL objects while the context is current.
+    auto session = std::make_unique<Session>(options);
+    Options& run = session->run;
+    PlayModes& play = session->play;
     if (!play.Prepare(run.width, run.height)) exitCode = 1;
     // Headless runs keep the default screen unless a replay brings the size it was recorded on.
     if (options.headless && !options.play.replay.empty()) Engine::Screen::SetSize(run.width, run.height);
     if (exitCode == 0) {
-        // The frontend (window or offscreen surface) outlives the world: the renderer frees its GL
-        // objects while the context is current.
-        std::unique_ptr<Frontend> frontend;
+        std::unique_ptr<Frontend>& frontend = session->frontend;
         if (!options.headless) {
             std::string error;
             frontend = OpenFrontend(run, error);
@@ -163,7 +182,8 @@ int Run(const Options& options)
             }
         }
         if (exitCode == 0) {
-            Engine::World world;
+            session->world = std::make_unique<Engine::World>();
+            Engine::World& world = *session->world;
             Engine::World::SetCurrent(&world);
             // The game and the framework meet here: the game's systems, the renderer after them, then the
             // framework's boot before the first scene load (its core installer starts the tester panel).
@@ -178,10 +198,15 @@ int Run(const Options& options)
                 Game::CheatPanel::AutoInit();
                 play.Started(world);
                 exitCode = frontend ? frontend->Run(world, run, play) : RunHeadless(world, run, play);
+                if (exitCode == Frontend::KeepsRunning) {
+                    session.release();  // lives with the page
+                    return 0;
+                }
                 if (const int playCode = play.Finish(); exitCode == 0) exitCode = playCode;
             }
         }
     }
+    session.reset();
     Engine::PlayerPrefs::Shutdown();
     Engine::Log::ClearSinks();
     return exitCode;

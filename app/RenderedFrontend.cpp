@@ -7,6 +7,9 @@
 #include "app/FpsCounter.h"
 #include "app/FramePacer.h"
 #include "app/Frontend.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/WebLoop.h"
+#endif
 #include "app/WindowEvents.h"
 #include "engine/audio/AudioSystem.h"
 #ifdef ORVIK_DEVICE_SOUND
@@ -71,99 +74,123 @@ void AnnounceOffscreenPictures(const Options& options, int frames)
 /// window closes, the pause menu's Quit is pressed or the frame count is reached. A window that loses
 /// focus pauses the game with the pause menu showing (when a person plays) and then draws only a few
 /// frames a second; in a scene without a pause menu it stops the frames until the focus comes back.
-int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options,
-                PlayModes& play)
-{
-    const bool offscreen = window.IsOffscreen();
-    const int frames = options.frames >= 0 ? options.frames : (offscreen && !play.DecidesEnd() ? DefaultHeadlessFrames : -1);
-    WindowEvents events;
-    events.SetFeedsInput(play.TakesLiveInput());
-    FramePacer pacer;
-    FpsCounter fps;
-    bool showFps = options.showFps;
-    auto last = FramePacer::Clock::now();
-    Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
-                      (offscreen ? "rendering " + std::to_string(frames) + " offscreen frames" : "window open"));
+/// One Step() is one frame, so the loop runs as a plain loop here and on the browser's frame callback
+/// in the browser build.
+class RenderedLoop {
+public:
+    RenderedLoop(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options,
+                 PlayModes& play)
+        : m_world(world), m_window(window), m_renderer(renderer), m_options(options), m_play(play),
+          m_offscreen(window.IsOffscreen()),
+          m_frames(options.frames >= 0 ? options.frames : (m_offscreen && !play.DecidesEnd() ? DefaultHeadlessFrames : -1)),
+          m_showFps(options.showFps)
+    {
+        m_events.SetFeedsInput(play.TakesLiveInput());
+        Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
+                          (m_offscreen ? "rendering " + std::to_string(m_frames) + " offscreen frames" : "window open"));
+        if (m_offscreen) AnnounceOffscreenPictures(options, m_frames);
+        s_quitFromMenu = false;
+        Game::PauseMenu::OnQuitRequested.Subscribe(&OnQuitFromMenu);
+    }
 
-    if (offscreen) AnnounceOffscreenPictures(options, frames);
-    s_quitFromMenu = false;
-    Game::PauseMenu::OnQuitRequested.Subscribe(&OnQuitFromMenu);
-
-    long long frame = 0;
-    bool focused = true;
-    bool stopped = false;
-    Engine::FrameImage lastFrame;
-    while (frames < 0 || frame < frames) {
-        window.PollEvents(events);
-        if (events.QuitRequested() || s_quitFromMenu) break;
-        if (events.TakeReplaySaveRequest()) play.SaveReplay();
-        if (events.TakeFullscreenToggle()) window.SetFullscreen(!window.IsFullscreen());
-        if (events.TakeFpsToggle()) showFps = !showFps;
-        if (!offscreen && events.Focused() != focused) {
-            focused = events.Focused();
-            play.FocusChanged(focused);
+    /// Runs one frame (or, unfocused without a pause menu, waits a little); false once the loop has
+    /// ended, and then Finish() is due.
+    bool Step()
+    {
+        if (m_frames >= 0 && m_frame >= m_frames) return false;
+        m_window.PollEvents(m_events);
+        if (m_events.QuitRequested() || s_quitFromMenu) return false;
+        if (m_events.TakeReplaySaveRequest()) m_play.SaveReplay();
+        if (m_events.TakeFullscreenToggle()) m_window.SetFullscreen(!m_window.IsFullscreen());
+        if (m_events.TakeFpsToggle()) m_showFps = !m_showFps;
+        if (!m_offscreen && m_events.Focused() != m_focused) {
+            m_focused = m_events.Focused();
+            m_play.FocusChanged(m_focused);
             // A replay or a bot ride is not paused: it would no longer ride as recorded.
-            if (play.TakesLiveInput()) Game::PauseMenu::FocusChanged(focused);
+            if (m_play.TakesLiveInput()) Game::PauseMenu::FocusChanged(m_focused);
         }
-        if (!offscreen && !focused) {
+        if (!m_offscreen && !m_focused) {
             if (!Game::PauseMenu::Instance()) {
-                if (!stopped) Engine::Log::Info("Paused: the window lost focus");
-                stopped = true;
-                window.WaitForEvent(100);
-                continue;
+                if (!m_stopped) Engine::Log::Info("Paused: the window lost focus");
+                m_stopped = true;
+                m_window.WaitForEvent(100);
+                return true;
             }
-            window.WaitForEvent(100);
+            m_window.WaitForEvent(100);
         }
-        if (stopped) {
+        if (m_stopped) {
             Engine::Log::Info("Resumed");
-            stopped = false;
-            pacer.Restart();
-            last = FramePacer::Clock::now();
+            m_stopped = false;
+            m_pacer.Restart();
+            m_last = FramePacer::Clock::now();
         }
 
         const auto now = FramePacer::Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (fps.Frame(seconds) && !offscreen) window.SetTitle("Orvik - " + FpsText(fps.Fps()));
-        renderer.Overlay().Clear();
-        if (showFps) {
-            const glm::ivec2 size{window.Viewport().z, window.Viewport().w};
+        const double seconds = std::chrono::duration<double>(now - m_last).count();
+        m_last = now;
+        if (m_fps.Frame(seconds) && !m_offscreen) m_window.SetTitle("Orvik - " + FpsText(m_fps.Fps()));
+        m_renderer.Overlay().Clear();
+        if (m_showFps) {
+            const glm::ivec2 size{m_window.Viewport().z, m_window.Viewport().w};
             Engine::ScreenDrawList::Text readout;
-            readout.text = FpsText(fps.Fps());
+            readout.text = FpsText(m_fps.Fps());
             readout.pixelSize = std::max(12, size.y / 48);
             readout.color = Engine::Color(1, 1, 0.4f, 1);
             readout.min = {8, 0};
             readout.max = {static_cast<float>(size.x), static_cast<float>(size.y) - 6};
-            renderer.Overlay().AddText(readout);
+            m_renderer.Overlay().AddText(readout);
         }
 
-        float delta = offscreen ? options.frameDelta : static_cast<float>(seconds);
-        if (!play.BeforeFrame(world, delta)) break;
-        world.Step(delta);
-        play.AfterFrame(world);
-        ++frame;
+        float delta = m_offscreen ? m_options.frameDelta : static_cast<float>(seconds);
+        if (!m_play.BeforeFrame(m_world, delta)) return false;
+        m_world.Step(delta);
+        m_play.AfterFrame(m_world);
+        ++m_frame;
 
-        if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0)
-            WriteShot(renderer, NumberedShot(options.screenshotDir, frame));
-        if (events.TakeScreenshotRequest()) WriteShot(renderer, TimestampedShot(options.screenshotDir));
-        if (!options.screenshot.empty() && frames >= 0 && frame == frames) WriteShot(renderer, options.screenshot);
+        if (m_options.screenshotEvery > 0 && m_frame % m_options.screenshotEvery == 0)
+            WriteShot(m_renderer, NumberedShot(m_options.screenshotDir, m_frame));
+        if (m_events.TakeScreenshotRequest()) WriteShot(m_renderer, TimestampedShot(m_options.screenshotDir));
+        if (!m_options.screenshot.empty() && m_frames >= 0 && m_frame == m_frames) WriteShot(m_renderer, m_options.screenshot);
         // When the run may end by closing (a window, or no frame count) the last frame is known only
         // after its swap: keep a copy of each frame while it is still in the back buffer.
-        if (!options.screenshot.empty() && (frames < 0 || !offscreen)) lastFrame = renderer.CaptureFrame();
+        if (!m_options.screenshot.empty() && (m_frames < 0 || !m_offscreen)) m_lastFrame = m_renderer.CaptureFrame();
 
-        window.SwapBuffers();
-        if (!offscreen && !window.VsyncActive()) pacer.Wait();
+        m_window.SwapBuffers();
+        if (!m_offscreen && !m_window.VsyncActive()) m_pacer.Wait();
+        return true;
     }
-    Game::PauseMenu::OnQuitRequested.Unsubscribe(&OnQuitFromMenu);
-    if (!options.screenshot.empty() && (frames < 0 || frame < frames)) {
-        std::string error;
-        if (lastFrame.WritePng(options.screenshot, error)) Engine::Log::Info("Screenshot written to " + options.screenshot);
-        else Engine::Log::Error("Screenshot not written: " + error);
+
+    /// Writes the screenshot of a run that ended by closing and logs the end.
+    void Finish()
+    {
+        Game::PauseMenu::OnQuitRequested.Unsubscribe(&OnQuitFromMenu);
+        if (!m_options.screenshot.empty() && (m_frames < 0 || m_frame < m_frames)) {
+            std::string error;
+            if (m_lastFrame.WritePng(m_options.screenshot, error)) Engine::Log::Info("Screenshot written to " + m_options.screenshot);
+            else Engine::Log::Error("Screenshot not written: " + error);
+        }
+        Engine::Log::Info("Stopped after " + std::to_string(m_frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
+                          " s of game time)");
     }
-    Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
-                      " s of game time)");
-    return 0;
-}
+
+private:
+    Engine::World& m_world;
+    Engine::Window& m_window;
+    Engine::Renderer& m_renderer;
+    const Options& m_options;
+    PlayModes& m_play;
+    const bool m_offscreen;
+    const int m_frames;
+    WindowEvents m_events;
+    FramePacer m_pacer;
+    FpsCounter m_fps;
+    bool m_showFps;
+    FramePacer::Clock::time_point m_last = FramePacer::Clock::now();
+    long long m_frame = 0;
+    bool m_focused = true;
+    bool m_stopped = false;
+    Engine::FrameImage m_lastFrame;
+};
 
 /// Sound for window and offscreen runs (headless runs keep the audio system without a device). An
 /// offscreen run plays into SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
@@ -201,7 +228,22 @@ public:
     }
     int Run(Engine::World& world, const Options& options, PlayModes& play) override
     {
-        return RunRendered(world, m_window, *m_renderer, options, play);
+        m_loop = std::make_unique<RenderedLoop>(world, m_window, *m_renderer, options, play);
+#if defined(__EMSCRIPTEN__)
+        // The browser calls the frames; this object, the world and the options live on with the page.
+        WebLoop::Start([this] {
+            if (m_loop->Step()) return true;
+            m_loop->Finish();
+            return false;
+        });
+        return KeepsRunning;
+#else
+        while (m_loop->Step()) {
+        }
+        m_loop->Finish();
+        m_loop.reset();
+        return 0;
+#endif
     }
 
 private:
@@ -209,6 +251,7 @@ private:
     // while the context is current.
     Engine::Window m_window;
     Engine::Renderer* m_renderer = nullptr;
+    std::unique_ptr<RenderedLoop> m_loop;
 };
 
 }  // namespace

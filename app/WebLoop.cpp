@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ void Frame(void*)
     const double started = emscripten_get_now();
     const bool goOn = state.frame();
     state.busyMs += emscripten_get_now() - started;
+    // For the page (and its tests): the game's time scale after the frame; 0 while the game is frozen.
+    EM_ASM({ window.orvikTimeScale = $0; }, Engine::Time::TimeScale());
     if (state.frames == 0) {
         // For the page: when the first picture was drawn, in the page's own clock.
         EM_ASM({ window.orvikFirstFrameMs = performance.now(); });

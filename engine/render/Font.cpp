@@ -104,7 +104,12 @@ void Font::BakeInBackground(int pixelSize)
     if (m_atlases.count(pixelSize) && m_atlases[pixelSize]) return;
     if (m_baking.count(pixelSize)) return;
     // The bake reads only the font's bytes and stb's font info, which nothing changes once loaded.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads bakes when the atlas is first asked for.
+    m_baking[pixelSize] = std::async(std::launch::deferred, [this, pixelSize] { return BakePixels(pixelSize); });
+#else
     m_baking[pixelSize] = std::async(std::launch::async, [this, pixelSize] { return BakePixels(pixelSize); });
+#endif
 }
 
 Font::Baked Font::BakePixels(int pixelSize) const

@@ -4,14 +4,17 @@
 Usage: tests/web/browser_test.py SITE_DIR [--screenshot PATH]
 
 Serves SITE_DIR (index.html, game.js, game.wasm, game.data) on 127.0.0.1, opens the page, waits for
-the first frames, presses TAP TO RIDE, holds the gas through DevTools input events until the level is
-complete, presses NEXT, reloads the page and checks that the stored level survived. Prints the figures
-(load to first frame, frames per second while riding, download sizes).
+the first-load lines and frames, checks a screenshot is not blank, presses TAP TO RIDE and holds the gas
+through DevTools input events, swipes the first level's arrows with the arrow keys at the tutorial's
+pauses, presses the complete panel's NEXT with Enter, opens the page again and checks that the stored
+level survived.
+Prints the figures (load to first frame, frames per second while riding, download sizes).
 """
 import argparse
 import functools
 import http.server
 import os
+import re
 import socketserver
 import sys
 import threading
@@ -25,6 +28,22 @@ WIDTH, HEIGHT = 540, 960
 # Where the portrait layout puts the panels' buttons, as fractions of the view.
 PANEL_BUTTON = (0.5, 0.74)
 GAS_BUTTON = (0.5, 0.84)
+
+
+# DevTools key events (key, code, key code) of the swipe keys.
+ARROW_KEYS = {"Right": ("ArrowRight", "ArrowRight", 39), "Up": ("ArrowUp", "ArrowUp", 38),
+              "Left": ("ArrowLeft", "ArrowLeft", 37), "Down": ("ArrowDown", "ArrowDown", 40)}
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+
+def level_arrows(number):
+    """The arrow directions of a shipped level, in order, from its template."""
+    with open(os.path.join(CONTENT, "prefabs", "levels", "Level%02d.json" % number)) as f:
+        text = f.read()
+    found = re.search(r'"m_arrowList"\s*:\s*\[([^\]]*)\]', text)
+    if not found:
+        raise Failure("Level%02d.json has no arrow list" % number)
+    return re.findall(r'"(\w+)"', found.group(1))
 
 
 class Failure(Exception):
@@ -124,33 +143,39 @@ def run(site, screenshot_path):
             with open(screenshot_path, "wb") as out:
                 out.write(picture)
 
-        # Ride: tap to ride, then hold the gas until the level is complete.
+        # The first ride of a fresh install: tap to ride, hold the gas into the jump (its phase change
+        # slows time), and swipe each arrow with the arrow keys when the tutorial freezes time at it; then
+        # ride on to the complete panel and press its NEXT with Enter, which stores the next level.
+        arrows = level_arrows(1)
         page.tap(PANEL_BUTTON)
         time.sleep(0.4)
         before = len(page.log())
         frames_before, ride_started = browser.evaluate("window.orvikFrames"), time.time()
         page.press(GAS_BUTTON)
         page.wait_line("Change Time Scale", 40, before)
-        time.sleep(6)
         fps = (browser.evaluate("window.orvikFrames") - frames_before) / (time.time() - ride_started)
         frame_ms = browser.evaluate("window.orvikFrameMs || 0")
-        # Ride on until the complete panel's NEXT takes: it stores the next level.
-        for attempt in range(8):
-            time.sleep(2)
-            page.release(GAS_BUTTON)
+        for index, direction in enumerate(arrows[:3]):
+            page.wait_for("the tutorial's pause at arrow %d" % (index + 1),
+                          lambda log: browser.evaluate("window.orvikTimeScale") == 0, 30)
+            resumed = sum(1 for line in page.log() if line == "Change Time Scale 2")
+            browser.key("keyDown", *ARROW_KEYS[direction])
+            browser.key("keyUp", *ARROW_KEYS[direction])
+            page.wait_for("the tutorial to resume after the %s swipe" % direction,
+                          lambda log: sum(1 for line in log if line == "Change Time Scale 2") > resumed, 10)
+        for attempt in range(40):
+            time.sleep(0.5)
             before = len(page.log())
-            page.tap(PANEL_BUTTON)
-            try:
-                page.wait_line("Real level %d" % (level + 1), 2, before)
+            browser.key("keyDown", "Enter", "Enter", 13)
+            browser.key("keyUp", "Enter", "Enter", 13)
+            if any(line.startswith("Real level ") for line in page.log()[before:]):
                 break
-            except Failure:
-                if attempt == 7:
-                    raise
-                page.press(GAS_BUTTON)
+        page.release(GAS_BUTTON)
+        page.wait_line("Real level %d" % (level + 1), 5)
         time.sleep(1.5)  # the data folder is written back to IndexedDB within about half a second
 
         browser.evaluate("window.orvikLog = []")
-        browser.reload()
+        browser.navigate(url)
         page.wait_line("Scene Main loaded with", 60)
         after_reload = stored_level(page.log())
         if after_reload != level + 1:
