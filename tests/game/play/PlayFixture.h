@@ -67,30 +67,6 @@ inline TraceFrame Observe()
 /// The store a later run (no tutorial) on level `level` starts from.
 inline std::map<std::string, int> LaterRunOn(int level) { return {{"Level", level}, {"Tutorial", 0}, {"SkyBoxMaterials", 0}}; }
 
-/// Records `rides` bot rides of the game scene from `store`, in `game` (a fresh GameWorld): the bot's
-/// input reaches the engine through Engine::Input, where the recorder hears it.
-inline Trace RecordBotRun(Game::Testing::GameWorld& game, const std::map<std::string, int>& store, BotMode mode, int rides,
-                          Replay& replay)
-{
-    UseMemoryStore(store);
-    Engine::Random::InitState(0);
-    ReplayRecorder recorder(MakeHeader("Main", store, Engine::Screen::Width(), Engine::Screen::Height(), 0));
-    Trace trace;
-    if (!game.LoadScene("Main")) return trace;
-    Bot bot(mode, rides);
-    while (!bot.Finished() && trace.frames.size() < 20000) {
-        bot.BeforeFrame(game.GetWorld());
-        recorder.BeginFrame(Game::Testing::GameWorld::FrameDelta);
-        game.GetWorld().Step(Game::Testing::GameWorld::FrameDelta);
-        recorder.EndFrame();
-        bot.AfterFrame(game.GetWorld());
-        trace.frames.push_back(Observe());
-    }
-    trace.log = game.Log().Texts();
-    replay = recorder.Recording();
-    return trace;
-}
-
 /// Plays `replay` in `world` (Prepare, the scene load, every frame), with the trace of what it showed.
 inline Trace PlayBack(Engine::World& world, Engine::MemoryLogSink& log, const Replay& replay, bool* diverged = nullptr)
 {
