@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it; every argument goes on to the game.
+# ./run.sh --web builds the browser build instead and serves it on 127.0.0.1:8080.
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the game opens its window; without one it renders
 # offscreen and writes screenshots (into $BUILD_DIR/screenshots unless --screenshot-dir says otherwise).
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+  # The browser build, served on this machine only unless WEB_ADDRESS names another address on purpose
+  # (WEB_ADDRESS=0.0.0.0 lets a phone on the same network open it).
+  bash scripts/build-web.sh
+  ADDRESS="${WEB_ADDRESS:-127.0.0.1}"; PORT="${WEB_PORT:-8080}"
+  echo "Serving the browser build at http://$ADDRESS:$PORT/ (Ctrl+C stops)"
+  exec python3 -m http.server "$PORT" --bind "$ADDRESS" --directory build-web/site
+fi
 bash scripts/install-deps.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then

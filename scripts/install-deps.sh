@@ -11,6 +11,11 @@ PACKAGES=(
   libbullet-dev libstb-dev libimgui-dev
   fonts-dejavu-core
 )
+# The browser build: Emscripten, the tools that build its libraries from Debian's source packages, and
+# Chromium for its test.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten nodejs chromium dpkg-dev xz-utils python3)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

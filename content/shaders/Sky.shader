@@ -15,26 +15,36 @@ uniform vec4 _GroundColor;
 uniform float _SunSize;
 
 #section vertex
-out vec3 v_Direction;
+// The renderer draws the sky as a fine grid over the screen: the gradient and the sun's closeness are
+// worked out per vertex, so a pixel only blends interpolated values (the sky covers much of the frame).
+out vec4 v_Color;
+out vec2 v_Sun;
 
 void main()
 {
-    vec4 farPoint = _MatrixInvVP * vec4(a_Position.xy, 1.0, 1.0);
-    v_Direction = farPoint.xyz / farPoint.w - _WorldSpaceCameraPos;
+    // The ray through this point of the screen, from the projection's scale and the view's rotation
+    // (an orthographic camera looks along its forward axis everywhere).
+    vec3 ray = _MatrixP[3][3] == 1.0 ? vec3(0.0, 0.0, 1.0) : vec3(a_Position.x / _MatrixP[0][0], a_Position.y / _MatrixP[1][1], 1.0);
+    vec3 d = normalize(transpose(mat3(_MatrixV)) * ray);
+    bool above = d.y >= 0.0;
+    float y = abs(d.y);
+    vec3 color = mix(_SkyHorizonColor.rgb, above ? _SkyTopColor.rgb : _GroundColor.rgb, above ? y * (2.0 - y) : sqrt(y));
+    // The sun's edge ramp is linear in the angle's cosine, so it interpolates exactly; the pixel shapes it.
+    float inner = 1.0 - _SunSize * 0.7, outer = 1.0 - _SunSize;
+    float toSun = dot(d, normalize(_LightDirection.xyz));
+    v_Color = vec4(color, min(1.0, length(_LightColor.rgb)));
+    v_Sun = vec2((toSun - outer) / max(inner - outer, 0.00001), d.y);
     gl_Position = vec4(a_Position.xy, 1.0, 1.0);
 }
 
 #section fragment
-in vec3 v_Direction;
+in vec4 v_Color;
+in vec2 v_Sun;
 out vec4 fragColor;
 
 void main()
 {
-    vec3 d = normalize(v_Direction);
-    bool above = d.y >= 0.0;
-    float y = abs(d.y);
-    vec3 color = mix(_SkyHorizonColor.rgb, above ? _SkyTopColor.rgb : _GroundColor.rgb, above ? y * (2.0 - y) : sqrt(y));
-    float sun = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, dot(d, normalize(_LightDirection.xyz)));
-    color = mix(color, _LightColor.rgb, sun * step(0.0, d.y) * min(1.0, length(_LightColor.rgb)));
-    fragColor = vec4(color, 1.0);
+    float s = clamp(v_Sun.x, 0.0, 1.0);
+    float sun = s * s * (3.0 - 2.0 * s) * step(0.0, v_Sun.y) * v_Color.a;
+    fragColor = vec4(mix(v_Color.rgb, _LightColor.rgb, sun), 1.0);
 }

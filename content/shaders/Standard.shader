@@ -35,8 +35,8 @@ uniform float _LutIntensity;
 #section vertex
 out vec2 v_Uv;
 out vec4 v_Tint;
+// Added after the texture: the highlight and the fog's colour.
 out vec3 v_Specular;
-out float v_Fog;
 
 void main()
 {
@@ -51,23 +51,30 @@ void main()
 #ifdef SPECULAR
     vec3 specDir = _UseCustomSpecDir == 1 ? normalize(_SpecDir.xyz) : l;
     vec3 h = normalize(specDir + normalize(_WorldSpaceCameraPos - world.xyz));
-    float spec = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
-    v_Specular = _SpecColor.rgb * _LightColor.rgb * spec;
+    float specular = pow(max(dot(n, h), 0.0), mix(4.0, 256.0, _Glossiness)) * _Glossiness;
+    v_Specular = _SpecColor.rgb * _LightColor.rgb * specular;
 #endif
     v_Uv = a_TexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_Fog = 0.0;
-#ifdef SCREENSPACE_FOG
-    // The fog's ramp is linear in view depth, so it interpolates exactly; it is clamped per pixel.
-    v_Fog = ((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001);
-#endif
     gl_Position = _MatrixVP * world;
+#ifdef SCREENSPACE_FOG
+    // Fog per vertex, folded into the tint and the added colour so that a pixel does no fog work: its
+    // share from the view depth's ramp, its colour from the vertex's height on the screen.
+    float ramp = clamp(((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001), 0.0, 1.0);
+    // Off-screen vertices take the gradient carried on past the screen's edge (exact across a surface
+    // facing the camera), cut at one screen's height beyond it so that a vertex behind the camera
+    // (near-plane clipping mixes its values in) strays no further.
+    float screenY = clamp(gl_Position.y / max(gl_Position.w, 0.0001) * 0.5 + 0.5, -1.0, 2.0);
+    vec4 fogColor = mix(_FogBottomColor, _FogTopColor, screenY);
+    float fog = ramp * fogColor.a;
+    v_Tint.rgb *= 1.0 - fog;
+    v_Specular = v_Specular * (1.0 - fog) + fogColor.rgb * fog;
+#endif
 }
 
 #section fragment
 in vec2 v_Uv;
 in vec4 v_Tint;
 in vec3 v_Specular;
-in float v_Fog;
 out vec4 fragColor;
 
 vec3 GradeColor(vec3 color)
@@ -86,10 +93,6 @@ void main()
 {
     vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
     vec3 color = surface.rgb + v_Specular;
-#ifdef SCREENSPACE_FOG
-    vec4 fogColor = mix(_FogBottomColor, _FogTopColor, clamp(gl_FragCoord.y / _ScreenParams.y, 0.0, 1.0));
-    color = mix(color, fogColor.rgb, clamp(v_Fog, 0.0, 1.0) * fogColor.a);
-#endif
 #ifdef LUT
     color = GradeColor(color);
 #endif

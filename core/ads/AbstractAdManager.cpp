@@ -107,17 +107,17 @@ void AbstractAdManager::TryShowRewardedVideo(Action onClosed, Action onFinished,
 
 void AbstractAdManager::RewardedVideoAvailabilityChangedEvent(bool isAvailable)
 {
-    m_rewardedVideoAvailabilityChanged.Invoke(isAvailable);
+    m_adEvents.rewardedVideoAvailabilityChanged.Invoke(isAvailable);
 }
 
 void AbstractAdManager::RewardedVideoAdOpenedEvent()
 {
-    m_rewardedVideoAdStarted.Invoke();
+    m_adEvents.rewardedVideoAdStarted.Invoke();
     m_RewardedVideoAdClosed = false;
     m_RewardedVideoAdRewarded = false;
 }
 
-void AbstractAdManager::RewardedVideoAdClickedEvent() { m_rewardedVideoAdClicked.Invoke(); }
+void AbstractAdManager::RewardedVideoAdClickedEvent() { m_adEvents.rewardedVideoAdClicked.Invoke(); }
 
 void AbstractAdManager::RewardedVideoAdClosedEvent()
 {
@@ -142,14 +142,14 @@ void AbstractAdManager::CompleteRewardedVideo(const AnalyticsParameters& paramet
 {
     SendEvent("ad_rewarded_show", &parameters);
     RunOnce(m_onRewardedVideoAdFinishedSuccessAction);
-    m_rewardedVideoAdRewarded.Invoke();
+    m_adEvents.rewardedVideoAdRewarded.Invoke();
 }
 
 void AbstractAdManager::RewardedVideoAdShowFailedEvent(const std::string& errorCode)
 {
     OnAdFailedEvent("ad_rewarded_fail", errorCode, m_placement);
     RunOnce(m_onRewardedVideoAdErrorAction, errorCode);
-    m_rewardedVideoAdShowFailed.Invoke();
+    m_adEvents.rewardedVideoAdShowFailed.Invoke();
 }
 
 // Interstitial
@@ -217,11 +217,11 @@ void AbstractAdManager::InterstitialAdClosedEvent()
     CoolDownInterstitial();
     const AnalyticsParameters parameters = PlacementMap();
     SendEvent("ad_interstitial_show", &parameters);
-    m_interstitialAdClosed.Invoke();
+    m_adEvents.interstitialAdClosed.Invoke();
     LoadInterstitial();
 }
 
-void AbstractAdManager::InterstitialAdClickedEvent() { m_interstitialAdClicked.Invoke(); }
+void AbstractAdManager::InterstitialAdClickedEvent() { m_adEvents.interstitialAdClicked.Invoke(); }
 
 // Banner
 
@@ -239,7 +239,7 @@ void AbstractAdManager::BannerAdLoadedEvent()
     SendEvent("ad_banner_show", nullptr);
 }
 
-void AbstractAdManager::BannerAdClickedEvent() { m_bannerAdClicked.Invoke(); }
+void AbstractAdManager::BannerAdClickedEvent() { m_adEvents.bannerAdClicked.Invoke(); }
 
 void AbstractAdManager::BannerAdLoadFailedEvent(const std::string& errorCode)
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ads/AbstractAdConfig.h"
+#include "core/ads/AdEventSource.h"
 #include "core/ads/IAds.h"
 #include "core/analytics/AnalyticsStatus.h"
 #include "core/analytics/IAnalytics.h"
@@ -24,7 +25,7 @@ namespace Orvik::Core::Ads {
 /// bound under the identifier "Ads" is taken as the initial SendStatus. An adapter with members of its
 /// own to inject declares its own `Inject` and calls this one first. An adapter that implements the
 /// hook `ShowInterstitial()` adds `using AbstractAdManager::ShowInterstitial;` to keep the public form visible.
-class AbstractAdManager : public IAds, public DI::IInitializable, public Rx::IDisposable {
+class AbstractAdManager : public AdEventSource, public DI::IInitializable, public Rx::IDisposable {
 public:
     /// Identifier under which an initial data-sharing status may be bound.
     static constexpr const char* SEND_STATUS_ID = "Ads";
@@ -34,16 +35,8 @@ public:
     /// Takes the settings, the analytics service and the optional "Ads" status from the container.
     virtual void Inject(DI::Resolver& resolver);
 
-    Engine::Event<bool>& EventOnRewardedVideoAvailabilityChanged() final { return m_rewardedVideoAvailabilityChanged; }
-    Engine::Event<>& EventOnRewardedVideoAdShowFailed() final { return m_rewardedVideoAdShowFailed; }
-    Engine::Event<>& EventOnRewardedVideoAdStartedEvent() final { return m_rewardedVideoAdStarted; }
-    Engine::Event<>& EventOnRewardedVideoAdRewardedEvent() final { return m_rewardedVideoAdRewarded; }
-    Engine::Event<>& EventOnRewardedVideoAdClickedEvent() final { return m_rewardedVideoAdClicked; }
-    Engine::Event<>& EventOnInterstitialAdClickedEvent() final { return m_interstitialAdClicked; }
-    Engine::Event<>& EventOnInterstitialAdClosedEvent() final { return m_interstitialAdClosed; }
-    Engine::Event<>& EventOnBannerAdClickedEvent() final { return m_bannerAdClicked; }
     /// Raised when the network fails to show an interstitial (not part of IAds).
-    Engine::Event<>& EventOnInterstitialAdShowFailedEvent() { return m_interstitialAdShowFailed; }
+    Engine::Sink<> EventOnInterstitialAdShowFailedEvent() { return m_interstitialAdShowFailed.GetSink(); }
 
     bool IsSkipRewardedVideo() const final { return m_isSkipRewardedVideo; }
     void SetIsSkipRewardedVideo(bool value) final { m_isSkipRewardedVideo = value; }
@@ -151,14 +144,6 @@ private:
     void CoolDownInterstitial();
     void ReloadInterstitial();
 
-    Engine::Event<bool> m_rewardedVideoAvailabilityChanged;
-    Engine::Event<> m_rewardedVideoAdShowFailed;
-    Engine::Event<> m_rewardedVideoAdStarted;
-    Engine::Event<> m_rewardedVideoAdRewarded;
-    Engine::Event<> m_rewardedVideoAdClicked;
-    Engine::Event<> m_interstitialAdClicked;
-    Engine::Event<> m_interstitialAdClosed;
-    Engine::Event<> m_bannerAdClicked;
     Engine::Event<> m_interstitialAdShowFailed;
 
     std::string m_placement;

@@ -10,8 +10,8 @@ namespace Orvik::Core::Ads {
 
 /// The ad service contract: rewarded videos, interstitials, banners and ad events. Main thread only.
 ///
-/// Events are multicast: subscribe and unsubscribe through the returned event (`+=`, `-=`); listeners
-/// run in subscription order. A placement names the spot in the game that asked for an ad; it is
+/// Events are multicast: subscribe and unsubscribe through the returned sink (`+=`, `-=`, or `Connect`
+/// for a scoped connection); only the implementation raises them. Listeners run in subscription order. A placement names the spot in the game that asked for an ad; it is
 /// passed on to analytics and may be empty.
 class IAds {
 public:
@@ -23,21 +23,21 @@ public:
     virtual ~IAds() = default;
 
     /// Raised with the new availability of rewarded videos.
-    virtual Engine::Event<bool>& EventOnRewardedVideoAvailabilityChanged() = 0;
+    virtual Engine::Sink<bool> EventOnRewardedVideoAvailabilityChanged() = 0;
     /// Raised when a rewarded video failed to show.
-    virtual Engine::Event<>& EventOnRewardedVideoAdShowFailed() = 0;
+    virtual Engine::Sink<> EventOnRewardedVideoAdShowFailed() = 0;
     /// Raised when a rewarded video started.
-    virtual Engine::Event<>& EventOnRewardedVideoAdStartedEvent() = 0;
+    virtual Engine::Sink<> EventOnRewardedVideoAdStartedEvent() = 0;
     /// Raised when a rewarded video has earned its reward.
-    virtual Engine::Event<>& EventOnRewardedVideoAdRewardedEvent() = 0;
+    virtual Engine::Sink<> EventOnRewardedVideoAdRewardedEvent() = 0;
     /// Raised when a rewarded video was clicked.
-    virtual Engine::Event<>& EventOnRewardedVideoAdClickedEvent() = 0;
+    virtual Engine::Sink<> EventOnRewardedVideoAdClickedEvent() = 0;
     /// Raised when an interstitial was clicked.
-    virtual Engine::Event<>& EventOnInterstitialAdClickedEvent() = 0;
+    virtual Engine::Sink<> EventOnInterstitialAdClickedEvent() = 0;
     /// Raised when an interstitial was closed.
-    virtual Engine::Event<>& EventOnInterstitialAdClosedEvent() = 0;
+    virtual Engine::Sink<> EventOnInterstitialAdClosedEvent() = 0;
     /// Raised when a banner was clicked.
-    virtual Engine::Event<>& EventOnBannerAdClickedEvent() = 0;
+    virtual Engine::Sink<> EventOnBannerAdClickedEvent() = 0;
 
     /// Skip switch for rewarded videos (a tester option): requests succeed without an ad.
     virtual bool IsSkipRewardedVideo() const = 0;

@@ -33,12 +33,11 @@ public:
         return {Orvik::DebugPanel::OptionDefinition::MakeEnum<AdsRewardCase>(
             "RewardCase", "Ads Simulator", [this] { return RewardCase(); }, [this](AdsRewardCase v) { SetRewardCase(v); })};
     }
-    Orvik::DebugPanel::PropertyChangedEventHandler& PropertyChangedEvent() override { return PropertyChanged; }
-
     /// Told after each change of the reward case.
-    Orvik::DebugPanel::PropertyChangedEventHandler PropertyChanged;
+    Orvik::DebugPanel::PropertyChangedSink PropertyChangedEvent() override { return PropertyChanged.GetSink(); }
 
 private:
+    Orvik::DebugPanel::PropertyChangedEventHandler PropertyChanged;
     std::shared_ptr<OrvikAdsSimulationConfig> m_config;
 };
 

@@ -45,19 +45,19 @@ void OrvikAdsSimulator::TryShowRewardedVideo(Action onClosed, Action onFinished,
 void OrvikAdsSimulator::SimulateVideo(Action outcome)
 {
     const bool noInternet = m_simulationConfig->RewardCase() == AdsRewardCase::NoInternet;
-    m_rewardedVideoAvailabilityChanged.Invoke(!noInternet);
+    m_adEvents.rewardedVideoAvailabilityChanged.Invoke(!noInternet);
     if (noInternet) {
-        m_rewardedVideoAdShowFailed.Invoke();
+        m_adEvents.rewardedVideoAdShowFailed.Invoke();
         if (outcome) outcome();
         return;
     }
-    m_rewardedVideoAdStarted.Invoke();
+    m_adEvents.rewardedVideoAdStarted.Invoke();
     m_isRewardShowing = true;
     std::weak_ptr<bool> alive = m_lifeToken;
     Orvik::Rx::Observable::Timer(m_simulationConfig->DelayToEndAds())
         ->Subscribe([this, alive, outcome = std::move(outcome)](const Orvik::Rx::Unit&) {
             if (alive.expired()) return;
-            m_rewardedVideoAdRewarded.Invoke();
+            m_adEvents.rewardedVideoAdRewarded.Invoke();
             if (outcome) outcome();
             if (!alive.expired()) m_isRewardShowing = false;
         });

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ads/IAds.h"
+#include "core/ads/AdEventSource.h"
 #include "core/ads/OrvikAdsSimulationConfig.h"
 #include "platform/di/Dependencies.h"
 
@@ -14,27 +14,15 @@ namespace Modules::Core {
 /// seconds of game time later, the rewarded event followed by the caller's success or close callback;
 /// NoInternet fails within the call with onError("-1"); None refuses. A request while a simulated video
 /// runs is refused with onError("-1"). Interstitials always succeed; banners do nothing. No analytics
-/// events are sent and the skip switches are only stored.
-class OrvikAdsSimulator final : public Orvik::Core::Ads::IAds {
+/// events are sent and the skip switches are only stored. The click events and the interstitial's closed
+/// event are never raised.
+class OrvikAdsSimulator final : public Orvik::Core::Ads::AdEventSource {
 public:
     /// The container passes the simulation settings.
     using InjectConstructor = Orvik::DI::Dependencies<OrvikAdsSimulationConfig>;
 
     /// A simulator driven by `simulationConfig` (not null), read at each request.
     explicit OrvikAdsSimulator(std::shared_ptr<OrvikAdsSimulationConfig> simulationConfig);
-
-    Engine::Event<bool>& EventOnRewardedVideoAvailabilityChanged() override { return m_rewardedVideoAvailabilityChanged; }
-    Engine::Event<>& EventOnRewardedVideoAdShowFailed() override { return m_rewardedVideoAdShowFailed; }
-    Engine::Event<>& EventOnRewardedVideoAdStartedEvent() override { return m_rewardedVideoAdStarted; }
-    Engine::Event<>& EventOnRewardedVideoAdRewardedEvent() override { return m_rewardedVideoAdRewarded; }
-    /// Never raised.
-    Engine::Event<>& EventOnRewardedVideoAdClickedEvent() override { return m_rewardedVideoAdClicked; }
-    /// Never raised.
-    Engine::Event<>& EventOnInterstitialAdClickedEvent() override { return m_interstitialAdClicked; }
-    /// Never raised.
-    Engine::Event<>& EventOnInterstitialAdClosedEvent() override { return m_interstitialAdClosed; }
-    /// Never raised.
-    Engine::Event<>& EventOnBannerAdClickedEvent() override { return m_bannerAdClicked; }
 
     /// Stored, never read.
     bool IsSkipRewardedVideo() const override { return m_isSkipRewardedVideo; }
@@ -64,15 +52,6 @@ public:
 private:
     /// Plays one video that ends with `outcome` (may be empty).
     void SimulateVideo(Action outcome);
-
-    Engine::Event<bool> m_rewardedVideoAvailabilityChanged;
-    Engine::Event<> m_rewardedVideoAdShowFailed;
-    Engine::Event<> m_rewardedVideoAdStarted;
-    Engine::Event<> m_rewardedVideoAdRewarded;
-    Engine::Event<> m_rewardedVideoAdClicked;
-    Engine::Event<> m_interstitialAdClicked;
-    Engine::Event<> m_interstitialAdClosed;
-    Engine::Event<> m_bannerAdClicked;
 
     Action RewardWatchedCallback;
     Action RewardClosedCallback;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
+
 namespace Orvik::Core::Analytics {
 namespace {
 
@@ -11,9 +13,7 @@ std::string NumberText(F number)
 {
     if (std::isnan(number)) return "NaN";
     if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, result.ptr);
+    return Engine::FloatText::Shortest(number);
 }
 
 struct TextOf {

@@ -31,7 +31,11 @@ namespace Modules::Core {
 using Orvik::Core::Utils::OrderExtension;
 using Orvik::DI::ProjectContext;
 
-void CoreInstaller::ProjectContextRegistration() { ProjectContext::SubscribePreInstall(&CoreInstaller::OnPreInstallProjectContext); }
+void CoreInstaller::ProjectContextRegistration()
+{
+    // The installer stays for the whole run.
+    ProjectContext::SubscribePreInstall(&CoreInstaller::OnPreInstallProjectContext).Release();
+}
 
 void CoreInstaller::OnPreInstallProjectContext()
 {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/remote_config/RemoteConfigExtensions.h"
+#include "engine/core/FloatText.h"
 
 namespace Orvik::Core {
 namespace {
@@ -15,9 +16,7 @@ std::string FloatJson(F value)
 {
     if (std::isnan(value)) return "\"NaN\"";
     if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, end);
+    std::string text = Engine::FloatText::Shortest(value);
     bool hasPoint = false;
     for (char& c : text) {
         if (c == 'e') c = 'E';

@@ -16,8 +16,8 @@ void DeviceChange::ResetForTests()
     resolution = glm::vec2(0.0f);
     orientation = Engine::DeviceOrientation::Unknown;
     isAlive = true;
-    OnResolutionChange.Clear();
-    OnOrientationChange.Clear();
+    s_onResolutionChange.Clear();
+    s_onOrientationChange.Clear();
 }
 
 Engine::Routine DeviceChange::CheckForChange()
@@ -32,14 +32,14 @@ Engine::Routine DeviceChange::CheckForChange()
         const int height = Engine::Screen::Height();
         if (width != static_cast<int>(std::ceil(resolution.x)) || height != static_cast<int>(std::ceil(resolution.y))) {
             resolution = glm::vec2(static_cast<float>(width), static_cast<float>(height));
-            OnResolutionChange.Invoke(resolution);
+            s_onResolutionChange.Invoke(resolution);
         }
         const DeviceOrientation reading = Engine::Screen::Device();
         const bool upright = reading != DeviceOrientation::Unknown && reading != DeviceOrientation::FaceUp &&
                              reading != DeviceOrientation::FaceDown;
         if (upright && reading != orientation) {
             orientation = reading;
-            OnOrientationChange.Invoke(orientation);
+            s_onOrientationChange.Invoke(orientation);
         }
         co_await Engine::WaitForSeconds{delay};
     }

@@ -13,13 +13,17 @@ namespace Orvik::Core::Utils {
 /// changes. All its data is shared by every instance; once any instance is destroyed, every poller ends
 /// at its next check for the rest of the run.
 class DeviceChange final : public Engine::Component {
+    // Raised only here; others subscribe through the sinks below.
+    static inline constinit Engine::Event<glm::vec2> s_onResolutionChange;
+    static inline constinit Engine::Event<Engine::DeviceOrientation> s_onOrientationChange;
+
 public:
     /// Polling period in seconds (0.5 at program start); a running poller keeps the value it started with.
     static inline float CheckDelay = 0.5f;
     /// Raised with the new size in pixels when the screen size changes.
-    static inline Engine::Event<glm::vec2> OnResolutionChange;
+    static inline constinit Engine::Sink<glm::vec2> OnResolutionChange{s_onResolutionChange};
     /// Raised when the device turns to another upright orientation (flat and unknown readings are ignored).
-    static inline Engine::Event<Engine::DeviceOrientation> OnOrientationChange;
+    static inline constinit Engine::Sink<Engine::DeviceOrientation> OnOrientationChange{s_onOrientationChange};
 
     /// The polling routine, started when the component first becomes active.
     Engine::Routine CheckForChange();

@@ -4,7 +4,7 @@ namespace Orvik::Core::Utils {
 
 void GiftAnimatorEventListener::OnGiftOpenFinished()
 {
-    if (OnGiftOpenFinishedEvent.Count() > 0) OnGiftOpenFinishedEvent.Invoke();
+    if (m_onGiftOpenFinished.Count() > 0) m_onGiftOpenFinished.Invoke();
 }
 
 }  // namespace Orvik::Core::Utils

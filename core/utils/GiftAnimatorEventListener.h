@@ -9,9 +9,12 @@ namespace Orvik::Core::Utils {
 /// Relays the end of a gift-opening animation: an animation event on the clip's last frame calls
 /// OnGiftOpenFinished, which raises OnGiftOpenFinishedEvent.
 class GiftAnimatorEventListener final : public Engine::Component {
+    // Raised only here; others subscribe through the sink below.
+    Engine::Event<> m_onGiftOpenFinished;
+
 public:
     /// Raised once per call of OnGiftOpenFinished.
-    Engine::Event<> OnGiftOpenFinishedEvent;
+    const Engine::Sink<> OnGiftOpenFinishedEvent{m_onGiftOpenFinished};
 
     void OnGiftOpenFinished();
 

@@ -49,6 +49,7 @@ public:
         using Class = typename MemberClassOf<Method>::type;
         const Class* target = object;
         m_object = const_cast<void*>(static_cast<const void*>(target));
+        m_owner = OwnerKey(object);
         Store(method);
         m_thunk = &CallMethod<Class, Method>;
         if constexpr (requires { { object->LifeToken() } -> std::convertible_to<std::weak_ptr<void>>; }) {
@@ -67,6 +68,17 @@ public:
     explicit operator bool() const { return m_thunk != nullptr; }
     /// False once the object of a life-watching delegate has been destroyed.
     bool IsAlive() const { return !m_watchesLife || !m_life.expired(); }
+
+    /// The object a method delegate was made with, as a key that is the same whichever base pointer it
+    /// came through; nullptr for a free function. Only compared, never dereferenced.
+    const void* Owner() const { return m_owner; }
+    /// The key Owner() gives for delegates made on `object`.
+    template <class C>
+    static const void* OwnerKey(const C* object)
+    {
+        if constexpr (std::is_polymorphic_v<C>) return dynamic_cast<const void*>(object);
+        else return static_cast<const void*>(object);
+    }
 
     /// Equal when both name the same free function, or the same method on the same object.
     friend bool operator==(const Delegate& a, const Delegate& b)
@@ -111,6 +123,7 @@ private:
 
     Thunk m_thunk = nullptr;
     void* m_object = nullptr;
+    const void* m_owner = nullptr;
     // The member or free function pointer, byte for byte; zero-filled so that equal pointers compare equal.
     alignas(std::max_align_t) unsigned char m_callee[2 * sizeof(void*)] = {};
     std::weak_ptr<void> m_life;

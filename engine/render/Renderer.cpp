@@ -97,6 +97,31 @@ bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const Bounds& box)
     return false;
 }
 
+/// The sky's screen: a grid on the far plane in clip space, fine enough that the sky shader can work out
+/// its gradient per vertex and leave each pixel a blend of interpolated values. An even row count puts
+/// a row of vertices on the screen's middle, where a level camera's horizon is.
+std::shared_ptr<Mesh> SkyGrid()
+{
+    constexpr int Columns = 8, Rows = 64;
+    std::vector<glm::vec3> vertices;
+    vertices.reserve((Columns + 1) * (Rows + 1));
+    for (int row = 0; row <= Rows; ++row)
+        for (int column = 0; column <= Columns; ++column)
+            vertices.emplace_back(-1.0f + 2.0f * static_cast<float>(column) / Columns, -1.0f + 2.0f * static_cast<float>(row) / Rows, 1.0f);
+    std::vector<int> triangles;
+    triangles.reserve(Columns * Rows * 6);
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            const int a = row * (Columns + 1) + column, b = a + 1, c = a + Columns + 1, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Sky");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 }  // namespace
 
 struct Renderer::DrawItem {
@@ -119,10 +144,7 @@ struct Renderer::StateCache {
 
 Renderer::Renderer(Window& window) : m_window(window), m_state(std::make_unique<StateCache>())
 {
-    m_skyTriangle = std::make_shared<Mesh>();
-    m_skyTriangle->SetName("Sky");
-    m_skyTriangle->SetVertices({{-1.0f, -1.0f, 1.0f}, {3.0f, -1.0f, 1.0f}, {-1.0f, 3.0f, 1.0f}});
-    m_skyTriangle->SetTriangles({0, 1, 2});
+    m_skyMesh = SkyGrid();
     std::string error;
     m_errorShader = Shader::FromSource("Error", ErrorShaderSource, error);
 }
@@ -143,6 +165,8 @@ void Renderer::OnRender(World& world)
     glDisable(GL_STENCIL_TEST);
     glBlendEquation(GL_FUNC_ADD);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(~0u);
+    glClearStencil(0);
 
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
@@ -156,7 +180,7 @@ void Renderer::OnRender(World& world)
     if (cameras.empty()) {
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     Light* light = nullptr;
@@ -196,7 +220,8 @@ void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer
     glViewport(0, 0, size.x, size.y);
     const CameraClearFlags flags = camera.ClearFlags();
     if (flags != CameraClearFlags::Nothing) {
-        GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+        // Depth and stencil share one buffer: clearing both at once is a plain fill, depth alone a masked one.
+        GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         if (flags != CameraClearFlags::Depth) {
             const Color bg = camera.BackgroundColor();
             glClearColor(bg.r, bg.g, bg.b, bg.a);
@@ -241,10 +266,8 @@ void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer
     }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue <= LastOpaqueQueue) {
-            if (a.material->GetShader() != b.material->GetShader()) return a.material->GetShader() < b.material->GetShader();
-            return a.depth < b.depth;
-        }
+        // Opaque queues nearest first, so that the depth test rejects hidden pixels before shading them.
+        if (a.queue <= LastOpaqueQueue) return a.depth < b.depth;
         return a.depth > b.depth;
     });
 
@@ -367,7 +390,7 @@ void Renderer::Draw(const DrawItem& item)
 void Renderer::DrawSky(const Material& sky)
 {
     DrawItem item;
-    item.mesh = m_skyTriangle;
+    item.mesh = m_skyMesh;
     item.material = &sky;
     Draw(item);
 }

@@ -66,7 +66,7 @@ private:
     ScreenDrawList m_canvases;
     FrameStatistics m_statistics;
     std::unique_ptr<StateCache> m_state;
-    std::shared_ptr<Mesh> m_skyTriangle;
+    std::shared_ptr<Mesh> m_skyMesh;
     std::shared_ptr<Shader> m_errorShader;
     /// Per-camera values every draw of the camera sets.
     struct CameraValues {

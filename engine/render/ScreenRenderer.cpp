@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Font.h"
+#include "engine/render/GlStreamBuffer.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/ScreenDrawList.h"
 #include "engine/render/Shader.h"
@@ -21,6 +22,9 @@ struct ScreenRenderer::Vertex {
 
 namespace {
 
+/// Room for a few hundred screen quads per part before the stream buffer first grows.
+constexpr std::size_t InitialStreamBytes = 3 * 64 * 1024;
+
 struct Batch {
     std::shared_ptr<Texture2D> texture;
     std::size_t firstQuad = 0;
@@ -34,7 +38,6 @@ ScreenRenderer::ScreenRenderer() = default;
 ScreenRenderer::~ScreenRenderer()
 {
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
-    if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
 }
 
@@ -78,16 +81,12 @@ int ScreenRenderer::Draw(const ScreenDrawList& list, int width, int height, GpuR
 
     if (!m_vao) {
         glGenVertexArrays(1, &m_vao);
-        glGenBuffers(1, &m_vertexBuffer);
         glGenBuffers(1, &m_indexBuffer);
+        m_vertices = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, InitialStreamBytes);
         glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
         glEnableVertexAttribArray(GlProgram::Position);
-        glVertexAttribPointer(GlProgram::Position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(GlProgram::TexCoord0);
-        glVertexAttribPointer(GlProgram::TexCoord0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(GlProgram::VertexColor);
-        glVertexAttribPointer(GlProgram::VertexColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     }
     glBindVertexArray(m_vao);
@@ -100,8 +99,13 @@ int ScreenRenderer::Draw(const ScreenDrawList& list, int width, int height, GpuR
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    const std::size_t base = m_vertices->Write(vertices.data(), vertices.size() * sizeof(Vertex));
+    auto attribute = [&](GLuint location, GLint size, std::size_t member) {
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(base + member));
+    };
+    attribute(GlProgram::Position, 2, offsetof(Vertex, position));
+    attribute(GlProgram::TexCoord0, 2, offsetof(Vertex, uv));
+    attribute(GlProgram::VertexColor, 4, offsetof(Vertex, color));
     glVertexAttrib4f(GlProgram::Normal, 0.0f, 0.0f, -1.0f, 0.0f);
     for (GLuint c = 1; c < 4; ++c) glVertexAttrib4f(GlProgram::TexCoord0 + c, 0.0f, 0.0f, 0.0f, 0.0f);
 

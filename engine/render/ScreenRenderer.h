@@ -5,6 +5,7 @@
 
 namespace Engine {
 
+class GlStreamBuffer;
 class GpuResources;
 class ScreenDrawList;
 class Shader;
@@ -24,7 +25,7 @@ public:
 private:
     struct Vertex;
     unsigned m_vao = 0;
-    unsigned m_vertexBuffer = 0;
+    std::unique_ptr<GlStreamBuffer> m_vertices;
     unsigned m_indexBuffer = 0;
     std::size_t m_indexQuads = 0;
     std::shared_ptr<Shader> m_shader;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/core/FloatText.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 
@@ -77,9 +78,7 @@ std::vector<std::string> Words(const std::string& line)
 
 bool ParseFloat(const std::string& text, float& out)
 {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return FloatText::Parse(text, out);
 }
 
 bool ParseInt(const std::string& text, int& out)

@@ -37,6 +37,9 @@ int FingerIndex(SDL_FingerID id, bool create)
     return static_cast<int>(fingers.size()) - 1;
 }
 
+/// Longest wait for the previous frame at a swap; a frame slower than this is let through.
+constexpr GLuint64 FrameWaitLimitNs = 1'000'000'000;
+
 }  // namespace
 
 Window::~Window() { Close(); }
@@ -63,7 +66,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, std::max(settings.stencilBits, 0));
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -98,6 +101,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
 
 void Window::Close()
 {
+    if (m_frameFence) glDeleteSync(static_cast<GLsync>(m_frameFence));
+    m_frameFence = nullptr;
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     m_context = nullptr;
     if (m_window) SDL_DestroyWindow(m_window);
@@ -206,7 +211,18 @@ void Window::WaitForEvent(int timeoutMs)
 
 void Window::SwapBuffers()
 {
-    if (m_window) SDL_GL_SwapWindow(m_window);
+    if (!m_window) return;
+    // An offscreen surface's swap hands nothing to the driver: without a flush here the driver would
+    // keep queueing frame after frame (and every buffer they read). The fence keeps at most one frame
+    // waiting behind the one being drawn, windows and offscreen alike.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    SDL_GL_SwapWindow(m_window);
+    if (m_frameFence) {
+        glClientWaitSync(static_cast<GLsync>(m_frameFence), 0, FrameWaitLimitNs);
+        glDeleteSync(static_cast<GLsync>(m_frameFence));
+    }
+    m_frameFence = fence;
 }
 
 void Window::SetFullscreen(bool fullscreen)

@@ -25,6 +25,9 @@ struct WindowSettings {
     bool fullscreen = false;
     /// Waits for the display's refresh on each swap (windows only).
     bool vsync = true;
+    /// Stencil bits of the surface. None by default: nothing draws with the stencil test, and a
+    /// software renderer clears depth alone much slower when a stencil shares its buffer.
+    int stencilBits = 0;
 };
 
 /// The SDL window (or offscreen surface) with its OpenGL ES 3.0 context, current on the main thread
@@ -51,7 +54,8 @@ public:
     void PollEvents(IWindowListener& listener);
     /// Sleeps until an event is pending or `timeoutMs` passed (a paused game waits here).
     void WaitForEvent(int timeoutMs);
-    /// Shows the frame drawn since the last swap.
+    /// Shows the frame drawn since the last swap. Hands the frame to the driver and waits until the
+    /// frame before it is finished, so no more than one frame is queued behind the one being drawn.
     void SwapBuffers();
     /// True when swaps wait for the display (the app then needs no frame cap of its own).
     bool VsyncActive() const { return m_vsyncActive; }
@@ -72,6 +76,8 @@ private:
     WindowSettings m_settings;
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    /// Set at the last swap, passed when the driver has finished that frame (a GLsync).
+    void* m_frameFence = nullptr;
     bool m_videoStarted = false;
     bool m_vsyncActive = false;
     bool m_fullscreen = false;

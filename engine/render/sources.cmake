@@ -26,6 +26,7 @@ list(APPEND ENGINE_SOURCES
   render/GlProgram.cpp
   render/GlMesh.cpp
   render/GlTexture.cpp
+  render/GlStreamBuffer.cpp
   render/GpuResources.cpp
   render/ScreenRenderer.cpp
   render/Renderer.cpp

@@ -2,11 +2,20 @@
 
 namespace Engine {
 
+#if ORVIK_SYMMETRIC_TRANSFER
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept
 {
     if (Handle parent = finished.promise().parent) return parent;
     return std::noop_coroutine();
 }
+#else
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept
+{
+    // Without tail calls the awaiting routine resumes one frame deeper; chains of nested routines
+    // are short, so the stack stays small.
+    if (Handle parent = finished.promise().parent) parent.resume();
+}
+#endif
 
 Routine::promise_type::~promise_type()
 {

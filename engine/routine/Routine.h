@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/routine/CoroutineSupport.h"
 #include <exception>
 #include <utility>
 
@@ -29,7 +29,11 @@ public:
     struct FinalAwaiter {
         /// Awaiter protocol: hands control to the awaiting routine, or back to whoever resumed this one.
         bool await_ready() const noexcept { return false; }
+#if ORVIK_SYMMETRIC_TRANSFER
         std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+#else
+        void await_suspend(Handle finished) noexcept;
+#endif
         void await_resume() const noexcept {}
     };
 

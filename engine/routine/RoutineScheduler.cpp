@@ -38,7 +38,7 @@ RoutineScheduler::~RoutineScheduler()
     StopEverything();
 }
 
-RoutineScheduler& RoutineScheduler::Main()
+RoutineScheduler& RoutineScheduler::Detached()
 {
     static RoutineScheduler scheduler;
     return scheduler;
@@ -190,7 +190,7 @@ void RoutineScheduler::DestroyBuried()
     // land in the lists and are handled by this same loop.
     ++m_busy;
     for (std::size_t i = 0; i < m_buried.size(); ++i) {
-        const Routine::Handle routine = m_buried[i];
+        Routine::Handle routine = m_buried[i];
         routine.destroy();
     }
     m_buried.clear();

@@ -33,8 +33,10 @@ public:
     /// Destroys every routine still running, without resuming any.
     ~RoutineScheduler();
 
-    /// The process-wide scheduler that the frame loop ticks and components start their routines on.
-    static RoutineScheduler& Main();
+    /// The current world's scheduler (the one its frame loop ticks and its components start their
+    /// routines on); with no current world, a detached scheduler of the process that nothing ticks
+    /// unless a test or benchmark does.
+    static RoutineScheduler& Main() { return s_current ? *s_current : Detached(); }
 
     /// Takes over a routine whose body has already run to its first wait. `owner` is the key for
     /// StopAll; `ownerLife` expires when the owner is destroyed. A routine that has already ended (or an
@@ -55,6 +57,10 @@ public:
     std::size_t Count() const { return m_count; }
 
 private:
+    friend class World;
+    static RoutineScheduler& Detached();
+    static inline RoutineScheduler* s_current = nullptr;
+
     struct Slot {
         std::uint32_t generation = 1;
         bool live = false;

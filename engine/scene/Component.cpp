@@ -35,12 +35,18 @@ RoutineHandle Component::StartRoutine(Routine routine)
                    "\": the object is inactive or destroyed");
         return {};
     }
-    return RoutineScheduler::Main().Start(this, LifeToken(), std::move(routine));
+    return m_gameObject->GetWorld()->Routines().Start(this, LifeToken(), std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Main().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle)
+{
+    if (World* world = GetWorld()) world->Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { RoutineScheduler::Main().StopAll(this); }
+void Component::StopAllRoutines()
+{
+    if (World* world = GetWorld()) world->Routines().StopAll(this);
+}
 
 void Component::SendTriggerEnter(Component& target, Collider& other)
 {

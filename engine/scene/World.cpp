@@ -46,10 +46,14 @@ std::vector<Handle<GameObject>> RootHandles(const World& world)
 
 World::World()
 {
-    Time::Reset();
-    // Waits begun against the previous clock would never line up with the reset one.
-    RoutineScheduler::Main().StopEverything();
-    if (!s_current) s_current = this;
+    if (!s_current) SetCurrent(this);
+}
+
+void World::SetCurrent(World* world)
+{
+    s_current = world;
+    Time::s_current = world ? &world->m_clock : nullptr;
+    RoutineScheduler::s_current = world ? &world->m_routines : nullptr;
 }
 
 World::~World()
@@ -59,7 +63,9 @@ World::~World()
         if (GameObject* root = h.Get()) DestroyHierarchyNow(*root);
     FlushDestroyed();
     m_systems.clear();
-    if (s_current == this) s_current = nullptr;
+    m_routines.StopEverything();
+    m_locals.clear();
+    if (s_current == this) SetCurrent(nullptr);
 }
 
 // ---- creation -------------------------------------------------------------------------------------------
@@ -249,7 +255,7 @@ void World::DeactivateComponent(Component& component, bool objectDeactivated)
         component.m_runnable = false;
         component.OnDisable();
     }
-    if (objectDeactivated) RoutineScheduler::Main().StopAll(&component);
+    if (objectDeactivated) m_routines.StopAll(&component);
     component.UpdateRunnable();
 }
 
@@ -373,7 +379,7 @@ void World::FreeObject(GameObject& object)
     for (auto& c : object.m_components) {
         Unregister(c.get());
         c->ExpireHandles();
-        RoutineScheduler::Main().StopAll(c.get());
+        m_routines.StopAll(c.get());
     }
     object.ExpireHandles();
     const std::size_t i = object.m_worldIndex;
@@ -398,7 +404,7 @@ void World::DestroyComponentNow(Component& component)
     if (component.m_awoken) component.OnDestroy();
     Unregister(&component);
     component.ExpireHandles();
-    RoutineScheduler::Main().StopAll(&component);
+    m_routines.StopAll(&component);
     auto& list = component.m_gameObject->m_components;
     for (auto& c : list) {
         if (c.get() == &component) {
@@ -458,32 +464,31 @@ void World::Compact()
 
 void World::Step(float unscaledDelta)
 {
-    World* previous = s_current;
-    s_current = this;
+    CurrentScope current(*this);
     m_inFrame = true;
-    Time::BeginFrame(unscaledDelta);
+    ClockDriver::BeginFrame(m_clock, unscaledDelta);
 
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnInput(*this); });
 
     m_stepsLastFrame = 0;
-    while (Time::FixedTime() + Time::FixedDeltaTime <= Time::ElapsedTime() + 1e-7) {
+    while (m_clock.FixedTime() + Clock::FixedDeltaTime <= m_clock.ElapsedTime() + 1e-7) {
         RunPendingStarts();
-        Time::SetInFixedStep(true);
+        ClockDriver::SetInFixedStep(m_clock, true);
         EachListed(m_components, [](Component& c) {
             if (c.m_runnable) c.FixedUpdate();
         });
-        EachSystem(m_systems, [&](IWorldSystem& system) { system.OnPhysicsStep(*this, Time::FixedDeltaTime); });
-        Time::SetInFixedStep(false);
-        Time::AdvanceFixedTime();
+        EachSystem(m_systems, [&](IWorldSystem& system) { system.OnPhysicsStep(*this, Clock::FixedDeltaTime); });
+        ClockDriver::SetInFixedStep(m_clock, false);
+        ClockDriver::AdvanceFixedTime(m_clock);
         ++m_stepsLastFrame;
     }
-    m_fixedAccumulator = Time::ElapsedTime() - Time::FixedTime();
+    m_fixedAccumulator = m_clock.ElapsedTime() - m_clock.FixedTime();
 
     RunPendingStarts();
     EachListed(m_components, [](Component& c) {
         if (c.m_runnable) c.Update();
     });
-    RoutineScheduler::Main().Tick();
+    m_routines.Tick();
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnUpdate(*this); });
 
     EachListed(m_components, [](Component& c) {
@@ -502,7 +507,6 @@ void World::Step(float unscaledDelta)
         LoadSceneNow(scene);
         FlushDestroyed();
     }
-    s_current = previous ? previous : this;
 }
 
 void World::StepFrames(int frames, float delta)
@@ -543,8 +547,7 @@ bool World::LoadSceneNow(const std::string& name)
         }
     }
 
-    World* previous = s_current;
-    s_current = this;
+    CurrentScope current(*this);
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnSceneUnloading(*this); });
     for (const Handle<GameObject>& h : RootHandles(*this))
         if (GameObject* root = h.Get(); root && !root->m_dontDestroyOnLoad && !root->m_parent) DestroyHierarchyNow(*root);
@@ -561,7 +564,6 @@ bool World::LoadSceneNow(const std::string& name)
         Adopt(SceneCloner::Clone(roots, map));
     }
     EachSystem(m_systems, [&](IWorldSystem& system) { system.OnSceneLoaded(*this); });
-    s_current = previous ? previous : this;
     return true;
 }
 

@@ -11,8 +11,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WorldSystem.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -20,8 +22,11 @@ namespace Engine {
 struct SceneTemplate;
 
 /// The running game: the live objects of the active scene (and those that survive scene loads), the
-/// frame loop, deferred destruction and scene loading. One world is current at a time; the static
-/// helpers below (Instantiate, Destroy, SceneManager) act on it.
+/// frame loop, deferred destruction and scene loading. A world owns its clock, its routine scheduler and
+/// its world-local services (the timer scheduler), so several worlds in one process never disturb each
+/// other. One world is current at a time; the static helpers below (Instantiate, Destroy, SceneManager)
+/// and the facades (Time, RoutineScheduler::Main()) act on it. A world's frame loop and scene loads make
+/// it current while they run.
 ///
 /// Frame order of Step():
 ///  1. input systems;
@@ -40,7 +45,19 @@ public:
 
     /// The current world, or nullptr.
     static World* Current() { return s_current; }
-    static void SetCurrent(World* world) { s_current = world; }
+    /// Makes `world` (or none) current: the facades then read its clock and schedulers.
+    static void SetCurrent(World* world);
+
+    /// This world's clock; only its frame loop moves it.
+    Clock& GetClock() { return m_clock; }
+    const Clock& GetClock() const { return m_clock; }
+    /// The scheduler this world's frame loop ticks; its components start their routines on it.
+    RoutineScheduler& Routines() { return m_routines; }
+    /// A service of type T that this world owns, default-constructed on first use and destroyed with
+    /// the world after its objects and systems (layers above the engine keep their per-world state
+    /// here: the timer scheduler). The reference stays valid for the world's life.
+    template <class T>
+    T& Local();
 
     /// Creates an empty active object at the root or under `parent`.
     GameObject* CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
@@ -138,6 +155,28 @@ private:
 
     static inline World* s_current = nullptr;
 
+    /// Makes a world current for the length of a frame or a load, then puts the previous one back.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world) : m_world(world), m_previous(s_current) { SetCurrent(&world); }
+        ~CurrentScope() { SetCurrent(m_previous ? m_previous : &m_world); }
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World& m_world;
+        World* m_previous;
+    };
+
+    struct LocalSlot {
+        std::type_index type;
+        std::unique_ptr<void, void (*)(void*)> value;
+    };
+
+    Clock m_clock;
+    RoutineScheduler m_routines;
+    std::vector<LocalSlot> m_locals;
+
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;
     bool m_componentHoles = false;
@@ -195,6 +234,17 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
         for (T* t : o->GetComponents<T>()) out.push_back(t);
     }
     return out;
+}
+
+template <class T>
+T& World::Local()
+{
+    const std::type_index type(typeid(T));
+    for (LocalSlot& slot : m_locals)
+        if (slot.type == type) return *static_cast<T*>(slot.value.get());
+    T* made = new T();
+    m_locals.push_back(LocalSlot{type, {made, [](void* p) { delete static_cast<T*>(p); }}});
+    return *made;
 }
 
 template <class T>

@@ -2,28 +2,21 @@
 
 namespace Engine {
 
-void Time::Reset()
+Clock& Time::Detached()
 {
-    s_timeScale = 1.0f;
-    s_deltaTime = 0.0f;
-    s_unscaledDeltaTime = 0.0f;
-    s_time = 0.0;
-    s_unscaledTime = 0.0;
-    s_fixedTime = 0.0;
-    s_frameCount = 0;
-    s_maximumDeltaTime = 1.0f / 3.0f;
-    s_inFixedStep = false;
+    static Clock s_detached;
+    return s_detached;
 }
 
-void Time::BeginFrame(float unscaledDelta)
+void ClockDriver::BeginFrame(Clock& clock, float unscaledDelta)
 {
     if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
-    if (unscaledDelta > s_maximumDeltaTime) unscaledDelta = s_maximumDeltaTime;
-    s_unscaledDeltaTime = unscaledDelta;
-    s_deltaTime = unscaledDelta * s_timeScale;
-    s_unscaledTime += unscaledDelta;
-    s_time += s_deltaTime;
-    ++s_frameCount;
+    if (unscaledDelta > clock.m_maximumDeltaTime) unscaledDelta = clock.m_maximumDeltaTime;
+    clock.m_unscaledDeltaTime = unscaledDelta;
+    clock.m_deltaTime = clock.m_paused ? 0.0f : unscaledDelta * clock.m_timeScale;
+    clock.m_unscaledTime += unscaledDelta;
+    clock.m_time += clock.m_deltaTime;
+    ++clock.m_frameCount;
 }
 
 }  // namespace Engine

@@ -2,58 +2,42 @@
 
 #include <cstdint>
 
+#include "engine/time/Clock.h"
+
 namespace Engine {
 
-/// The process-wide clock. The frame loop advances it; game code reads it. One global time scale
-/// is shared by the whole process and survives scene loads.
+class World;
+
+/// The game code's view of the current world's clock (see Clock). With no current world it reads a
+/// detached clock of the process, which only a ClockDriver moves. The time scale is per world and
+/// survives scene loads.
 class Time {
 public:
     /// Seconds of the fixed physics step, in scaled time.
-    static constexpr float FixedDeltaTime = 0.02f;
+    static constexpr float FixedDeltaTime = Clock::FixedDeltaTime;
 
-    /// The global time scale (1 = normal speed, 0 = frozen). Negative values are clamped to 0.
-    static float TimeScale() { return s_timeScale; }
-    static void SetTimeScale(float scale) { s_timeScale = scale < 0.0f ? 0.0f : scale; }
+    /// The clock the facade reads: the current world's, else the detached one.
+    static Clock& Current() { return s_current ? *s_current : Detached(); }
 
-    /// Scaled seconds of this frame; inside a physics step, the fixed step.
-    static float DeltaTime() { return s_inFixedStep ? FixedDeltaTime : s_deltaTime; }
-    /// Unscaled seconds of this frame, after the cap.
-    static float UnscaledDeltaTime() { return s_unscaledDeltaTime; }
-    /// Scaled seconds since the clock was reset, at the start of this frame.
-    static double ElapsedTime() { return s_time; }
-    /// Unscaled seconds since the clock was reset, at the start of this frame.
-    static double UnscaledTime() { return s_unscaledTime; }
-    /// Scaled seconds of physics steps run so far.
-    static double FixedTime() { return s_fixedTime; }
-    /// Frames started since the clock was reset.
-    static std::int64_t FrameCount() { return s_frameCount; }
-    /// Largest unscaled delta a frame may take, in seconds (a hitch is spread no further).
-    static float MaximumDeltaTime() { return s_maximumDeltaTime; }
-    static void SetMaximumDeltaTime(float seconds) { s_maximumDeltaTime = seconds; }
-    /// True while physics-step hooks run.
-    static bool InFixedStep() { return s_inFixedStep; }
-
-    /// Sets every reading back to zero and the scale to 1; called when a world is created.
-    static void Reset();
-
-    /// Starts a frame: caps the unscaled delta, scales it, advances both clocks and the frame count.
-    /// Called by the frame loop once per frame (tests may call it to drive time directly).
-    static void BeginFrame(float unscaledDelta);
-    /// Marks the physics-step hooks as running; the frame loop brackets each step with it.
-    static void SetInFixedStep(bool inStep) { s_inFixedStep = inStep; }
-    /// Records one physics step of FixedDeltaTime as done.
-    static void AdvanceFixedTime() { s_fixedTime += FixedDeltaTime; }
+    static float TimeScale() { return Current().TimeScale(); }
+    static void SetTimeScale(float scale) { Current().SetTimeScale(scale); }
+    static bool IsPaused() { return Current().IsPaused(); }
+    static void SetPaused(bool paused) { Current().SetPaused(paused); }
+    static float DeltaTime() { return Current().DeltaTime(); }
+    static float UnscaledDeltaTime() { return Current().UnscaledDeltaTime(); }
+    static double ElapsedTime() { return Current().ElapsedTime(); }
+    static double UnscaledTime() { return Current().UnscaledTime(); }
+    static double FixedTime() { return Current().FixedTime(); }
+    static std::int64_t FrameCount() { return Current().FrameCount(); }
+    static float MaximumDeltaTime() { return Current().MaximumDeltaTime(); }
+    static void SetMaximumDeltaTime(float seconds) { Current().SetMaximumDeltaTime(seconds); }
+    static bool InFixedStep() { return Current().InFixedStep(); }
 
 private:
-    static inline float s_timeScale = 1.0f;
-    static inline float s_deltaTime = 0.0f;
-    static inline float s_unscaledDeltaTime = 0.0f;
-    static inline double s_time = 0.0;
-    static inline double s_unscaledTime = 0.0;
-    static inline double s_fixedTime = 0.0;
-    static inline std::int64_t s_frameCount = 0;
-    static inline float s_maximumDeltaTime = 1.0f / 3.0f;
-    static inline bool s_inFixedStep = false;
+    friend class World;
+    static Clock& Detached();
+
+    static inline Clock* s_current = nullptr;
 };
 
 }  // namespace Engine

@@ -43,14 +43,12 @@ public:
 
     /// The two choices and the action, with their categories.
     std::vector<Orvik::DebugPanel::OptionDefinition> GetOptions() override;
-    Orvik::DebugPanel::PropertyChangedEventHandler& PropertyChangedEvent() override { return PropertyChanged; }
+    /// Subscribers told of each changed option; the argument names the stored key.
+    Orvik::DebugPanel::PropertyChangedSink PropertyChangedEvent() override { return PropertyChanged.GetSink(); }
 
 private:
     Levell m_testEnum = Levell::LevelOne;
     SkyBoxMaterials m_skyBoxMaterials = SkyBoxMaterials::PurpleBlue;
-
-public:
-    /// Subscribers told of each changed option; the argument names the stored key.
     Orvik::DebugPanel::PropertyChangedEventHandler PropertyChanged;
 
 protected:

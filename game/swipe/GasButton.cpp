@@ -2,8 +2,8 @@
 
 namespace Game {
 
-void GasButton::OnPointerDown(Engine::UI::PointerEventData& eventData) { OnPointerDownEvent.Invoke(eventData); }
+void GasButton::OnPointerDown(Engine::UI::PointerEventData& eventData) { s_onPointerDown.Invoke(eventData); }
 
-void GasButton::OnPointerUp(Engine::UI::PointerEventData& eventData) { OnPointerUpEvent.Invoke(eventData); }
+void GasButton::OnPointerUp(Engine::UI::PointerEventData& eventData) { s_onPointerUp.Invoke(eventData); }
 
 }  // namespace Game

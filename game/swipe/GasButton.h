@@ -15,6 +15,11 @@ namespace Game {
 class GasButton final : public Engine::Component,
                         public Engine::UI::IPointerDownHandler,
                         public Engine::UI::IPointerUpHandler {
+private:
+    /// The events, raised only here; others subscribe through the sinks below.
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onPointerDown;
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onPointerUp;
+
 public:
     /// Listener of presses on the button.
     class OnPointerDownAction : public Engine::Delegate<void(Engine::UI::PointerEventData&)> {
@@ -28,9 +33,9 @@ public:
     };
 
     /// Raised for every press on a gas button.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerDownEvent;
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerDownEvent{s_onPointerDown};
     /// Raised for every release of a press on a gas button.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerUpEvent;
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerUpEvent{s_onPointerUp};
 
     /// UI event system callbacks: raise the matching event with the same record.
     void OnPointerDown(Engine::UI::PointerEventData& eventData) override;

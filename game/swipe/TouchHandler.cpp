@@ -2,10 +2,10 @@
 
 namespace Game {
 
-void TouchHandler::OnDrag(Engine::UI::PointerEventData& eventData) { OnDragEvent.Invoke(eventData); }
+void TouchHandler::OnDrag(Engine::UI::PointerEventData& eventData) { s_onDrag.Invoke(eventData); }
 
-void TouchHandler::OnPointerDown(Engine::UI::PointerEventData& eventData) { OnPointerDownEvent.Invoke(eventData); }
+void TouchHandler::OnPointerDown(Engine::UI::PointerEventData& eventData) { s_onPointerDown.Invoke(eventData); }
 
-void TouchHandler::OnPointerUp(Engine::UI::PointerEventData& eventData) { OnPointerUpEvent.Invoke(eventData); }
+void TouchHandler::OnPointerUp(Engine::UI::PointerEventData& eventData) { s_onPointerUp.Invoke(eventData); }
 
 }  // namespace Game

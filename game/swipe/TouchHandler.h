@@ -18,6 +18,12 @@ class TouchHandler final : public Engine::Component,
                            public Engine::UI::IDragHandler,
                            public Engine::UI::IPointerDownHandler,
                            public Engine::UI::IPointerUpHandler {
+private:
+    /// The events, raised only here; others subscribe through the sinks below.
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onDrag;
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onPointerDown;
+    static inline constinit Engine::Event<Engine::UI::PointerEventData&> s_onPointerUp;
+
 public:
     /// Listener of drag movements; the pointer record may be read during the call only.
     class OnDragAction : public Engine::Delegate<void(Engine::UI::PointerEventData&)> {
@@ -36,11 +42,11 @@ public:
     };
 
     /// Raised for every drag movement that started on a surface; carries the delta since the last one.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnDragEvent;
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnDragEvent{s_onDrag};
     /// Raised for every press on a surface.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerDownEvent;
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerDownEvent{s_onPointerDown};
     /// Raised for every release of a press that began on a surface.
-    static inline Engine::Event<Engine::UI::PointerEventData&> OnPointerUpEvent;
+    static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerUpEvent{s_onPointerUp};
 
     /// UI event system callbacks: raise the matching event with the same record.
     void OnDrag(Engine::UI::PointerEventData& eventData) override;

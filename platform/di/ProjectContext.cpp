@@ -1,5 +1,7 @@
 #include "platform/di/ProjectContext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -11,8 +13,24 @@ namespace Orvik::DI {
 namespace {
 
 struct PreInstallSubscription {
-    std::size_t token;
+    std::uint64_t token;
     ProjectContext::PreInstallHandler handler;
+};
+
+/// The pre-install handlers, as the target of their connections.
+struct PreInstallList final : Engine::IConnectionTarget {
+    std::vector<PreInstallSubscription> handlers;
+    std::uint64_t nextToken = 1;
+
+    bool IsConnected(std::uint64_t token) const override
+    {
+        return std::any_of(handlers.begin(), handlers.end(),
+                           [token](const PreInstallSubscription& entry) { return entry.token == token; });
+    }
+    void Disconnect(std::uint64_t token) override
+    {
+        std::erase_if(handlers, [token](const PreInstallSubscription& entry) { return entry.token == token; });
+    }
 };
 
 std::unique_ptr<ProjectContext>& InstanceSlot()
@@ -21,13 +39,13 @@ std::unique_ptr<ProjectContext>& InstanceSlot()
     return instance;
 }
 
-std::vector<PreInstallSubscription>& PreInstallHandlers()
+std::shared_ptr<PreInstallList>& PreInstallSlot()
 {
-    static std::vector<PreInstallSubscription> handlers;
-    return handlers;
+    static std::shared_ptr<PreInstallList> list = std::make_shared<PreInstallList>();
+    return list;
 }
 
-std::size_t s_nextToken = 1;
+std::vector<PreInstallSubscription>& PreInstallHandlers() { return PreInstallSlot()->handlers; }
 
 template <class T>
 void RunAll(const std::vector<std::shared_ptr<T>>& installers, const char* kind, Container& container)
@@ -53,23 +71,21 @@ ProjectContext& ProjectContext::Instance()
 
 bool ProjectContext::HasInstance() { return InstanceSlot() != nullptr; }
 
-std::size_t ProjectContext::SubscribePreInstall(PreInstallHandler handler)
+Engine::Connection ProjectContext::SubscribePreInstall(PreInstallHandler handler)
 {
-    std::size_t token = s_nextToken++;
-    PreInstallHandlers().push_back({token, std::move(handler)});
-    return token;
+    const std::shared_ptr<PreInstallList>& list = PreInstallSlot();
+    const std::uint64_t token = list->nextToken++;
+    list->handlers.push_back({token, std::move(handler)});
+    return Engine::Connection(std::weak_ptr<Engine::IConnectionTarget>(list), token);
 }
 
-void ProjectContext::UnsubscribePreInstall(std::size_t token)
-{
-    std::vector<PreInstallSubscription>& handlers = PreInstallHandlers();
-    std::erase_if(handlers, [token](const PreInstallSubscription& entry) { return entry.token == token; });
-}
+void ProjectContext::UnsubscribePreInstall(Engine::Connection& connection) { connection.Disconnect(); }
 
 void ProjectContext::ResetForTests()
 {
     InstanceSlot().reset();
-    PreInstallHandlers().clear();
+    // A fresh list: connections made before read as disconnected and leave the new one alone.
+    PreInstallSlot() = std::make_shared<PreInstallList>();
 }
 
 void ProjectContext::SetCodeInstallers(std::vector<std::shared_ptr<CodeInstaller>> installers)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/event/Connection.h"
 #include "platform/di/CodeInstaller.h"
 #include "platform/di/ComponentInstaller.h"
 #include "platform/di/Container.h"
@@ -35,10 +36,11 @@ public:
     /// True when the context of this run exists.
     static bool HasInstance();
     /// Adds a handler of the pre-install event, raised by `Build()` before any installer runs; the handler
-    /// reaches the context through `Instance()`. Returns a token for `UnsubscribePreInstall`.
-    static std::size_t SubscribePreInstall(PreInstallHandler handler);
-    /// Removes a handler; an unknown token does nothing.
-    static void UnsubscribePreInstall(std::size_t token);
+    /// reaches the context through `Instance()`. The handler stays while the returned connection lives
+    /// (Release() it to keep the handler for the whole run).
+    static Engine::Connection SubscribePreInstall(PreInstallHandler handler);
+    /// Removes the handler of `connection` (as disconnecting it does); an empty one does nothing.
+    static void UnsubscribePreInstall(Engine::Connection& connection);
     /// Destroys the context with everything its container holds and forgets every pre-install handler,
     /// so that a test starts as a fresh run would.
     static void ResetForTests();

@@ -1,5 +1,6 @@
 #include "platform/rx/TimerScheduler.h"
 
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "platform/rx/IDisposable.h"
 
@@ -55,8 +56,9 @@ TimerScheduler::~TimerScheduler()
 
 TimerScheduler& TimerScheduler::Main()
 {
-    static TimerScheduler s_main;
-    return s_main;
+    if (Engine::World* world = Engine::World::Current()) return world->Local<TimerScheduler>();
+    static TimerScheduler s_detached;
+    return s_detached;
 }
 
 DisposableHandle TimerScheduler::Schedule(double seconds, std::function<void()> action)

@@ -30,7 +30,8 @@ public:
     TimerScheduler(const TimerScheduler&) = delete;
     TimerScheduler& operator=(const TimerScheduler&) = delete;
 
-    /// The process-wide scheduler that the frame loop ticks; Observable::Timer uses it by default.
+    /// The current world's scheduler (owned by the world, ticked by its TimerSystem); with no current
+    /// world, a detached one of the process. Observable::Timer uses it by default.
     static TimerScheduler& Main();
 
     /// Runs `action` once, `seconds` of scaled time from now (negative or NaN counts as 0). Disposing

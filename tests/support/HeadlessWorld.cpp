@@ -45,7 +45,7 @@ HeadlessWorld::~HeadlessWorld()
 {
     m_world.reset();
     World::SetCurrent(nullptr);
-    Time::Reset();
+    ClockDriver::Reset(Time::Current());
     Input::Reset();
     Log::RemoveSink(m_log);
     SetAssertHandler(m_previousHandler);

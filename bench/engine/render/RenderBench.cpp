@@ -6,14 +6,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/engine/render/GameScene.h"
 #include "bench/engine/render/LevelScene.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -62,22 +62,24 @@ struct LevelFixture {
     }
 };
 
-/// Threads Mesa's llvmpipe started for rasterising (named "llvmpipe-N").
-int MesaThreads()
+/// Records the machine's state beside a frame-time figure.
+void CountRunState(benchmark::State& state)
 {
-    int threads = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        threads += name.rfind("llvmpipe", 0) == 0;
-    }
-    return threads;
+    state.counters["mesa_threads"] = Engine::Bench::MesaThreads();
+    state.counters["load_avg"] = Engine::Bench::LoadAverage();
 }
 
+/// "cpu_ms" is the process's CPU time per frame over all its threads, since `cpuStart`.
+void CountCpuPerFrame(benchmark::State& state, double cpuStart)
+{
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_ms"] = (Engine::Bench::ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
+}
+
+/// The argument is Mesa's rasteriser thread count (-1: the driver's default, one per core).
 void BM_LevelFrameOffscreen1080x1920(benchmark::State& state)
 {
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(0)));
     LevelFixture fixture;
     std::string error;
     if (!fixture.Open(error)) {
@@ -86,18 +88,84 @@ void BM_LevelFrameOffscreen1080x1920(benchmark::State& state)
     }
     for (int i = 0; i < 3; ++i) fixture.world->Step(1.0f / 60.0f);  // uploads and shader variants
     glFinish();
+    const double cpuStart = Engine::Bench::ProcessCpuSeconds();
     for (auto _ : state) {
         fixture.world->Step(1.0f / 60.0f);
         glFinish();
     }
+    CountCpuPerFrame(state, cpuStart);
     const auto& stats = fixture.renderer->Statistics();
     state.counters["meshes"] = fixture.counts.meshes;
     state.counters["screen_elements"] = fixture.counts.screenElements;
     state.counters["draws"] = stats.drawCalls;
     state.counters["culled"] = stats.culled;
-    state.counters["mesa_threads"] = MesaThreads();
+    CountRunState(state);
 }
-BENCHMARK(BM_LevelFrameOffscreen1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrameOffscreen1080x1920)
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/// Frames of the game's own scene during a ride of stored level `range(0)` at 1080 x 1920, with
+/// `range(1)` Mesa threads. Registered in main() for every level the content holds.
+void BM_GameSceneFrame1080x1920(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(1)));
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scene.StartRide();
+    for (int i = 0; i < 3; ++i) scene.Frame();
+    glFinish();
+    const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    for (auto _ : state) {
+        scene.Frame();
+        glFinish();
+    }
+    CountCpuPerFrame(state, cpuStart);
+    const auto& stats = scene.GetRenderer().Statistics();
+    state.counters["placed_level"] = scene.PlacedLevel();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["screen_draws"] = stats.screenDrawCalls;
+    CountRunState(state);
+}
+
+/// Offscreen start to the first frame finished at 540 x 960: the surface and context, the scene load
+/// with stored level 0, the first frame's shader programs and draws. Mesa's own start (loading the
+/// driver, LLVM) is inside; a process started afresh also pays for loading its libraries.
+void BM_OffscreenStartToFirstFrame540x960(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto scene = std::make_unique<Engine::Bench::GameScene>();
+        std::string error;
+        if (!scene->Open(540, 960, 0, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        scene->Frame();
+        glFinish();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    CountRunState(state);
+}
+BENCHMARK(BM_OffscreenStartToFirstFrame540x960)
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Arg(-1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int WriteScreenshot(const std::string& path)
 {
@@ -125,6 +193,17 @@ int main(int argc, char** argv)
     Engine::Log::AddSink(console);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0) return WriteScreenshot(argv[i + 1]);
+    Engine::Bench::GameScene::RegisterTypes();
+    const int levels = Engine::Bench::GameScene::CountLevels();
+    for (int level = 0; level < levels; ++level)
+        for (int threads : {2, 4})
+            benchmark::RegisterBenchmark("BM_GameSceneFrame1080x1920", BM_GameSceneFrame1080x1920)
+                ->ArgNames({"level", "threads"})
+                ->Args({level, threads})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

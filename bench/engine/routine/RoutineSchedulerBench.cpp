@@ -41,7 +41,7 @@ void ReportPerFrame(benchmark::State& state, long steps)
 // Every routine resumes every frame: the scheduler's full per-frame cost for 10,000 routines.
 void BM_TickAllResumeEachFrame(benchmark::State& state)
 {
-    Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     RoutineScheduler scheduler;
     long steps = 0;
     std::vector<std::shared_ptr<int>> owners;
@@ -50,7 +50,7 @@ void BM_TickAllResumeEachFrame(benchmark::State& state)
         scheduler.Start(owners.back().get(), owners.back(), EveryFrame(&steps));
     }
     for (auto _ : state) {
-        Time::BeginFrame(FrameDelta);
+        Engine::ClockDriver::BeginFrame(Engine::Time::Current(), FrameDelta);
         scheduler.Tick();
     }
     ReportPerFrame(state, steps);
@@ -60,7 +60,7 @@ BENCHMARK(BM_TickAllResumeEachFrame)->Unit(benchmark::kMicrosecond);
 // Waits of 0 to 1 s spread over the routines: most are checked, some resume, each frame.
 void BM_TickStaggeredWaits(benchmark::State& state)
 {
-    Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     RoutineScheduler scheduler;
     long steps = 0;
     std::vector<std::shared_ptr<int>> owners;
@@ -69,7 +69,7 @@ void BM_TickStaggeredWaits(benchmark::State& state)
         scheduler.Start(owners.back().get(), owners.back(), EverySeconds(static_cast<float>(i % 60) / 60.0f, &steps));
     }
     for (auto _ : state) {
-        Time::BeginFrame(FrameDelta);
+        Engine::ClockDriver::BeginFrame(Engine::Time::Current(), FrameDelta);
         scheduler.Tick();
     }
     ReportPerFrame(state, steps);
@@ -79,7 +79,7 @@ BENCHMARK(BM_TickStaggeredWaits)->Unit(benchmark::kMicrosecond);
 // Nobody resumes: the cost of checking 10,000 pending waits.
 void BM_TickAllWaiting(benchmark::State& state)
 {
-    Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     RoutineScheduler scheduler;
     long steps = 0;
     std::vector<std::shared_ptr<int>> owners;
@@ -88,7 +88,7 @@ void BM_TickAllWaiting(benchmark::State& state)
         scheduler.Start(owners.back().get(), owners.back(), EverySeconds(1.0e9f, &steps));
     }
     for (auto _ : state) {
-        Time::BeginFrame(FrameDelta);
+        Engine::ClockDriver::BeginFrame(Engine::Time::Current(), FrameDelta);
         scheduler.Tick();
     }
     ReportPerFrame(state, steps);
@@ -98,7 +98,7 @@ BENCHMARK(BM_TickAllWaiting)->Unit(benchmark::kMicrosecond);
 // Starting 10,000 routines that wait one frame and end: creation, one resume and teardown per frame.
 void BM_StartResumeAndEnd(benchmark::State& state)
 {
-    Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     RoutineScheduler scheduler;
     long steps = 0;
     auto once = [](long* steps) -> Routine {
@@ -107,7 +107,7 @@ void BM_StartResumeAndEnd(benchmark::State& state)
     };
     for (auto _ : state) {
         for (int i = 0; i < RoutineCount; ++i) scheduler.Start(nullptr, {}, once(&steps));
-        Time::BeginFrame(FrameDelta);
+        Engine::ClockDriver::BeginFrame(Engine::Time::Current(), FrameDelta);
         scheduler.Tick();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * RoutineCount);

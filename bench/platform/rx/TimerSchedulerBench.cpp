@@ -26,14 +26,14 @@ double SpreadSeconds(std::size_t i, std::size_t count)
 
 void NextFrame(TimerScheduler& scheduler)
 {
-    Engine::Time::BeginFrame(FrameDelta);
+    Engine::ClockDriver::BeginFrame(Engine::Time::Current(), FrameDelta);
     scheduler.Tick();
 }
 
 // Timers that are far from due: the tick only looks at the earliest.
 void BM_TickWithPendingTimersNoneDue(benchmark::State& state)
 {
-    Engine::Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     const auto count = static_cast<std::size_t>(state.range(0));
     TimerScheduler scheduler;
     for (std::size_t i = 0; i < count; ++i) scheduler.Schedule(1e9 + static_cast<double>(i), [] {});
@@ -45,7 +45,7 @@ BENCHMARK(BM_TickWithPendingTimersNoneDue)->Arg(10000);
 // Periodic timers (polling) with periods of 0.5 to 5 s: about 60 of 10,000 fire in each frame.
 void BM_TickPeriodicTimers(benchmark::State& state)
 {
-    Engine::Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     const auto count = static_cast<std::size_t>(state.range(0));
     TimerScheduler scheduler;
     std::int64_t fired = 0;
@@ -59,7 +59,7 @@ BENCHMARK(BM_TickPeriodicTimers)->Arg(10000);
 // and restarted (a cooldown pushed back): the queue stays at 10,000 live timers.
 void BM_TickOneShotChurn(benchmark::State& state)
 {
-    Engine::Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     const auto count = static_cast<std::size_t>(state.range(0));
     TimerScheduler scheduler;
     std::vector<DisposableHandle> handles(count);
@@ -88,7 +88,7 @@ BENCHMARK(BM_TickOneShotChurn)->Arg(10000);
 // Observable timers as the ad manager uses them: subscribe, then let fire, 10,000 pending at a time.
 void BM_ObservableTimerSubscribeAndFire(benchmark::State& state)
 {
-    Engine::Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     const auto count = static_cast<std::size_t>(state.range(0));
     TimerScheduler scheduler;
     std::int64_t fired = 0;

@@ -57,7 +57,7 @@ struct Scene {
         timerHandles.clear();
         world.reset();
         Engine::World::SetCurrent(nullptr);
-        Engine::Time::Reset();
+        Engine::ClockDriver::Reset(Engine::Time::Current());
     }
 };
 

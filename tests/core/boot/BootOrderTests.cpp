@@ -138,7 +138,7 @@ TEST_F(BootOrderTest, FirstSceneLoadBootsTheCoreOnceAndLaterLoadsRepeatNothing)
     loader->AddWaiter(std::make_shared<JournalWaiting>("waiter", &journal));
 
     Modules::Core::CoreBoot::Start(world.GetWorld());
-    ProjectContext::SubscribePreInstall([this] { journal.push_back("pre-install: " + DescribeContext()); });
+    Engine::Connection preInstall = ProjectContext::SubscribePreInstall([this] { journal.push_back("pre-install: " + DescribeContext()); });
     EXPECT_TRUE(journal.empty());
 
     ASSERT_TRUE(world.LoadScene("Level"));

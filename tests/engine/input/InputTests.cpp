@@ -124,7 +124,7 @@ TEST_F(InputTest, AxisAdvancesOnceAFrameWhicheverSystemsRun)
 {
     // The fixture's world has both the input system and the UI event system; a bare world with one
     // input system must give the same values.
-    Time::Reset();
+    ClockDriver::Reset(Time::Current());
     World bare;
     World::SetCurrent(&bare);
     bare.System<InputSystem>();

@@ -22,20 +22,20 @@ protected:
 
     void SetUp() override
     {
-        Time::Reset();
+        ClockDriver::Reset(Time::Current());
         Log::AddSink(m_log);
     }
     void TearDown() override
     {
         scheduler.StopEverything();
         Log::RemoveSink(m_log);
-        Time::Reset();
+        ClockDriver::Reset(Time::Current());
     }
 
     /// One frame as the frame loop runs it: the clock moves, then the routines are stepped.
     void Frame()
     {
-        Time::BeginFrame(FrameDelta);
+        ClockDriver::BeginFrame(Time::Current(), FrameDelta);
         scheduler.Tick();
     }
     void Frames(int count)

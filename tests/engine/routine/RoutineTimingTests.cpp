@@ -97,7 +97,7 @@ TEST_F(RoutineTimeTest, FloatRoundingOfTheFrameDeltaDoesNotCostAFrame)
     Start(WaitOnce(WaitForSeconds{0.1f}, &tenthAt));
     Start(WaitOnce(WaitForSeconds{3.0f}, &threeAt));
     for (int i = 0; i < 200; ++i) {
-        Time::BeginFrame(0.02f);
+        ClockDriver::BeginFrame(Time::Current(), 0.02f);
         scheduler.Tick();
     }
     EXPECT_EQ(tenthAt, 5);
@@ -136,7 +136,7 @@ TEST_F(RoutineTimeTest, LoopOnNextFrameStepsOncePerFrameAtAnyScale)
     Time::SetTimeScale(0.0f);
     Start(EveryFrame(&trace, "loop"));
     for (int i = 0; i < 3; ++i) {
-        Time::BeginFrame(FrameDelta);
+        ClockDriver::BeginFrame(Time::Current(), FrameDelta);
         scheduler.Tick();
         scheduler.Tick();  // a second step in one frame resumes nothing
     }

@@ -62,7 +62,7 @@ TEST_F(CheatPanelTest, EachPickIsStoredLoggedAndNotifiedUnderItsKey)
         {Levell::LevelOne, SkyBoxMaterials::PurpleBlue, "[DevOpts] Level LevelOne value changed to + int 0",
          "[DevOpts] SkyBoxMaterials PurpleBlue value changed to + int 0"},
     };
-    panel.PropertyChanged.Subscribe(this, &CheatPanelTest::OnChanged);
+    panel.PropertyChangedEvent().Subscribe(this, &CheatPanelTest::OnChanged);
     for (const Case& c : cases) {
         game.Log().Clear();
         notified.clear();
@@ -95,8 +95,8 @@ TEST_F(CheatPanelTest, OptionsStartAtTheFirstMembersWhateverIsStored)
 TEST_F(CheatPanelTest, WithoutSubscribersNothingIsRaised)
 {
     panel.SetLevel(Levell::LevelTwo);
-    panel.PropertyChanged.Subscribe(this, &CheatPanelTest::OnChanged);
-    panel.PropertyChanged.Unsubscribe(this, &CheatPanelTest::OnChanged);
+    panel.PropertyChangedEvent().Subscribe(this, &CheatPanelTest::OnChanged);
+    panel.PropertyChangedEvent().Unsubscribe(this, &CheatPanelTest::OnChanged);
     panel.SetSkyMaterials(SkyBoxMaterials::WhiteGreen);
     EXPECT_TRUE(notified.empty());
     EXPECT_EQ(PlayerPrefs::GetInt("SkyBoxMaterials"), 1);

@@ -108,7 +108,8 @@ TEST_F(TouchRelayTest, SwipeRelaysOneDragPerMovementWithItsOwnDelta)
 
 TEST_F(TouchRelayTest, WithoutListenersTheRelaysDoNothing)
 {
-    TouchHandler::OnDragEvent.Clear();  // the scene's SwipeController too
+    for (SwipeController* swipe : game.GetWorld().FindObjectsOfType<SwipeController>(true))
+        TouchHandler::OnDragEvent.DisconnectAll(swipe);  // the scene's SwipeController too
     const glm::vec2 start = game.PressOn("Surface");
     game.Step();
     game.PointerMove(start.x + 50, start.y);

@@ -47,18 +47,18 @@ protected:
 
 TEST_F(BikeTest, GasButtonPressAndReleaseDriveTheWheelAndThrottle)
 {
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     EXPECT_FLOAT_EQ(wheel().Speed(), 75.0f);
     EXPECT_FLOAT_EQ(bike().Speed(), 1.0f);
     phases().SecondPhase();
-    GasButton::OnPointerUpEvent.Invoke(pointer);
+    GasButton().OnPointerUp(pointer);
     EXPECT_FLOAT_EQ(wheel().Speed(), 0.0f);
     EXPECT_FLOAT_EQ(bike().Speed(), 0.0f);
 }
 
 TEST_F(BikeTest, PhaseMarkersWalkThePhasesAndAreSwitchedOff)
 {
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     Engine::GameObject& second = Touch("SecondPhase");
     EXPECT_EQ(phases().CurrentPhase(), Phase::SecondPhase);
     EXPECT_FALSE(second.ActiveSelf());
@@ -99,7 +99,7 @@ TEST_F(BikeTest, DeadZoneShowsGameOverAtOnceAndTheBikeIgnoresEveryLaterMarker)
 
 TEST_F(BikeTest, DefeatThrowsTheRiderOffAndOpensGameOverThreeScaledSecondsLater)
 {
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     phases().SecondPhase();
     bike().Defeat();
     EXPECT_TRUE(bike().IsDead());

@@ -79,11 +79,11 @@ TEST_F(GyroscoterTest, LeanTurnsOnlyTheRidersXAngleEveryPhysicsStep)
 TEST_F(GyroscoterTest, GasButtonDrivesTheWheel)
 {
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     EXPECT_FLOAT_EQ(wheel().Speed(), 75.0f);
-    GasButton::OnPointerUpEvent.Invoke(pointer);
+    GasButton().OnPointerUp(pointer);
     EXPECT_FLOAT_EQ(wheel().Speed(), 0.0f);
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     gyro().Stop();
     EXPECT_FLOAT_EQ(wheel().Speed(), 0.0f);
 }
@@ -91,7 +91,7 @@ TEST_F(GyroscoterTest, GasButtonDrivesTheWheel)
 TEST_F(GyroscoterTest, SecondPhaseMarkerFlipsTwoTurnsAndThirtyDegreesOverTwoScaledSeconds)
 {
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     Engine::GameObject& marker = Touch("SecondPhase");
     EXPECT_FLOAT_EQ(wheel().Speed(), 0.0f);
     EXPECT_EQ(PhaseController::Instance()->CurrentPhase(), Phase::SecondPhase);
@@ -117,7 +117,7 @@ TEST_F(GyroscoterTest, SecondPhaseMarkerFlipsTwoTurnsAndThirtyDegreesOverTwoScal
 TEST_F(GyroscoterTest, FourthPhaseMarkerStopsTheWheelAndCompletes)
 {
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     Touch("FourthPhase");
     EXPECT_FLOAT_EQ(wheel().Speed(), 0.0f);
     EXPECT_EQ(PhaseController::Instance()->CurrentPhase(), Phase::FourthPhase);

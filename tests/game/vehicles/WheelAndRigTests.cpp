@@ -87,7 +87,7 @@ TEST(SimpleCarControllerTest, ThrottleDrivesOnlyMotorAxlesAndTheHorizontalAxisSt
     EXPECT_FLOAT_EQ(torque("RearLeft"), 0.0f);
 
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     game.KeyDown(Engine::KeyCode::RightArrow);
     game.Step(40);  // the axis reaches 1 after a third of a second
     for (const char* wheel : {"RearLeft", "RearRight"}) {
@@ -99,7 +99,7 @@ TEST(SimpleCarControllerTest, ThrottleDrivesOnlyMotorAxlesAndTheHorizontalAxisSt
         EXPECT_FLOAT_EQ(steer(wheel), 25.0f) << wheel;
     }
 
-    GasButton::OnPointerUpEvent.Invoke(pointer);
+    GasButton().OnPointerUp(pointer);
     game.KeyUp(Engine::KeyCode::RightArrow);
     game.KeyDown(Engine::KeyCode::LeftArrow);
     game.Step(40);

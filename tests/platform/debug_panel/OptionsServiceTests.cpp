@@ -69,7 +69,7 @@ TEST_F(OptionsServiceTest, NullAndRepeatedContainersAreRefused)
     EXPECT_FALSE(service.AddContainer(container));
     EXPECT_EQ(service.ContainerCount(), 1u);
     EXPECT_EQ(service.AllOptions().size(), 3u);
-    EXPECT_EQ(container->PropertyChanged.Count(), 1u) << "subscribed once";
+    EXPECT_EQ(container->PropertyChangedEvent().Count(), 1u) << "subscribed once";
 }
 
 TEST_F(OptionsServiceTest, PickedValuesAreWrittenThroughTheSetterAndReadBack)
@@ -150,7 +150,7 @@ TEST_F(OptionsServiceTest, RemovedContainersAndDestroyedServicesNoLongerListen)
     service.AddContainer(container);
     EXPECT_TRUE(service.RemoveContainer(*container));
     EXPECT_FALSE(service.RemoveContainer(*container));
-    EXPECT_EQ(container->PropertyChanged.Count(), 0u);
+    EXPECT_EQ(container->PropertyChangedEvent().Count(), 0u);
     EXPECT_TRUE(service.AllOptions().empty());
     EXPECT_TRUE(service.Categories().empty());
 
@@ -158,9 +158,9 @@ TEST_F(OptionsServiceTest, RemovedContainersAndDestroyedServicesNoLongerListen)
     {
         OptionsService shortLived;
         shortLived.AddContainer(kept);
-        EXPECT_EQ(kept->PropertyChanged.Count(), 1u);
+        EXPECT_EQ(kept->PropertyChangedEvent().Count(), 1u);
     }
-    EXPECT_EQ(kept->PropertyChanged.Count(), 0u);
+    EXPECT_EQ(kept->PropertyChangedEvent().Count(), 0u);
     kept->SetMode(Speed::Fast);  // no listener left to reach a destroyed service
 }
 

@@ -42,7 +42,7 @@ public:
             }),
         };
     }
-    PropertyChangedEventHandler& PropertyChangedEvent() override { return PropertyChanged; }
+    PropertyChangedSink PropertyChangedEvent() override { return PropertyChanged.GetSink(); }
 
     PropertyChangedEventHandler PropertyChanged;
     Speed mode = Speed::Normal;

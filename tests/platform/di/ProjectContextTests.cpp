@@ -80,7 +80,7 @@ TEST_F(ProjectContextTest, BuildRaisesPreInstallThenCopiesTemplatesThenRunsKinds
     context.SetCodeInstallers({std::make_shared<Recording<Orvik::DI::CodeInstaller>>("code")});
     context.SetComponentInstallers({std::make_shared<Recording<Orvik::DI::ComponentInstaller>>("component")});
     context.SetTemplateInstallers({std::make_shared<RecordingTemplate>("template A")});
-    ProjectContext::SubscribePreInstall([] {
+    Engine::Connection preInstall = ProjectContext::SubscribePreInstall([] {
         g_boot.push_back("pre-install");
         ProjectContext& ctx = ProjectContext::Instance();
         auto code = ctx.CodeInstallers();
@@ -106,7 +106,7 @@ TEST_F(ProjectContextTest, BuildRaisesPreInstallThenCopiesTemplatesThenRunsKinds
 TEST_F(ProjectContextTest, SecondBuildRepeatsNothing)
 {
     ProjectContext::Instance().SetCodeInstallers({std::make_shared<ServiceInstaller>()});
-    ProjectContext::SubscribePreInstall([] { g_boot.push_back("pre-install"); });
+    Engine::Connection preInstall = ProjectContext::SubscribePreInstall([] { g_boot.push_back("pre-install"); });
     ProjectContext::Instance().Build();
     std::shared_ptr<Service> service = ProjectContext::Instance().GetContainer().Resolve<Service>();
     ProjectContext::Instance().Build();
@@ -144,14 +144,19 @@ TEST_F(ProjectContextTest, AnInstallerErrorFailsTheBuild)
 
 TEST_F(ProjectContextTest, UnsubscribedAndResetHandlersAreNotRaised)
 {
-    std::size_t token = ProjectContext::SubscribePreInstall([] { g_boot.push_back("removed"); });
-    ProjectContext::SubscribePreInstall([] { g_boot.push_back("kept"); });
-    ProjectContext::UnsubscribePreInstall(token);
+    Engine::Connection removed = ProjectContext::SubscribePreInstall([] { g_boot.push_back("removed"); });
+    Engine::Connection kept = ProjectContext::SubscribePreInstall([] { g_boot.push_back("kept"); });
+    {
+        Engine::Connection scoped = ProjectContext::SubscribePreInstall([] { g_boot.push_back("out of scope"); });
+    }
+    ProjectContext::UnsubscribePreInstall(removed);
+    EXPECT_FALSE(removed.IsConnected());
     ProjectContext::Instance().Build();
     EXPECT_EQ(g_boot, std::vector<std::string>{"kept"});
 
     ProjectContext::ResetForTests();
     EXPECT_FALSE(ProjectContext::HasInstance());
+    EXPECT_FALSE(kept.IsConnected());
     ProjectContext::Instance().Build();
     EXPECT_EQ(g_boot, std::vector<std::string>{"kept"});
 }

@@ -15,19 +15,19 @@ protected:
 
     void SetUp() override
     {
-        Engine::Time::Reset();
+        Engine::ClockDriver::Reset(Engine::Time::Current());
         TimerScheduler::Main().Clear();
     }
     void TearDown() override
     {
         TimerScheduler::Main().Clear();
-        Engine::Time::Reset();
+        Engine::ClockDriver::Reset(Engine::Time::Current());
     }
 
     /// Starts a frame of `dt` unscaled seconds and ticks the main scheduler.
     static void Frame(float dt = Dt)
     {
-        Engine::Time::BeginFrame(dt);
+        Engine::ClockDriver::BeginFrame(Engine::Time::Current(), dt);
         TimerScheduler::Main().Tick();
     }
     static void Frames(int count, float dt = Dt)

@@ -135,7 +135,7 @@ TEST_F(TimerSchedulerTest, AClockResetLeavesPendingTimersTheirRemainingTime)
     Frames(10);  // 1.0
     Start(0.3, "t");
     Frame();  // 0.1 of 0.3 gone
-    Engine::Time::Reset();
+    Engine::ClockDriver::Reset(Engine::Time::Current());
     Frame();
     EXPECT_TRUE(fired.empty());
     Frame();
@@ -146,7 +146,7 @@ TEST_F(TimerSchedulerTest, AnActionThatThrowsLeavesTheRestForTheNextTick)
 {
     scheduler.Schedule(0.1, [] { throw std::runtime_error("callback failed"); });
     Start(0.1, "after");
-    Engine::Time::BeginFrame(Dt);
+    Engine::ClockDriver::BeginFrame(Engine::Time::Current(), Dt);
     EXPECT_THROW(scheduler.Tick(), std::runtime_error);
     EXPECT_TRUE(fired.empty());
     scheduler.Tick();
