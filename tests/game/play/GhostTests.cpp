@@ -271,21 +271,17 @@ TEST(GhostTest, TheGhostIsDrawnSeeThroughBesideTheRider)
 {
     constexpr int Width = 180;
     constexpr int Height = 320;
-    Engine::Window window;
-    Engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.width = Width;
-    settings.height = Height;
     std::string error;
-    if (!window.Open(settings, error)) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
+    Engine::Window* window = SharedOffscreenWindow(Width, Height, error);
+    if (!window) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
     const GhostedRide ride = RideWithGhost(BotMode::Correct, Width, Height);
     ASSERT_TRUE(ride.ghost);
     // A ghost a quarter second behind the rider on the run-up: between the rider and the camera.
     GhostRide ahead = *ride.ghost;
     for (GhostSample& sample : ahead.samples) sample.time += 0.25f;
     const std::size_t frame = ride.replay.frames.size() / 8;
-    const Engine::FrameImage without = DrawFrame(window, ride.replay, frame, nullptr);
-    const Engine::FrameImage with = DrawFrame(window, ride.replay, frame, &ahead);
+    const Engine::FrameImage without = DrawFrame(*window, ride.replay, frame, nullptr);
+    const Engine::FrameImage with = DrawFrame(*window, ride.replay, frame, &ahead);
     ASSERT_FALSE(without.Empty());
     ASSERT_EQ(with.Width(), without.Width());
     if (const char* dir = std::getenv("ORVIK_GHOST_SCREENSHOT_DIR")) {

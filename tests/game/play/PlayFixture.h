@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/random/Random.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/flow/PhaseController.h"
@@ -85,6 +87,31 @@ inline Trace PlayBack(Engine::World& world, Engine::MemoryLogSink& log, const Re
     if (diverged) *diverged = player.Diverged();
     trace.log = log.Texts();
     return trace;
+}
+
+/// One offscreen surface of `width` x `height` for the whole test program (nullptr with `error` when the
+/// machine can't make a GLES 3.0 context). Kept open until the process ends: closing it unloads the GL
+/// driver, whose own unfreed allocations the leak checker could then no longer tell apart from ours.
+inline Engine::Window* SharedOffscreenWindow(int width, int height, std::string& error)
+{
+    static Engine::Window* window = nullptr;
+    static std::string failure;
+    if (!window && failure.empty()) {
+        auto opened = std::make_unique<Engine::Window>();
+        Engine::WindowSettings settings;
+        settings.offscreen = true;
+        settings.width = width;
+        settings.height = height;
+        if (opened->Open(settings, failure)) window = opened.release();
+        else if (failure.empty()) failure = "the offscreen surface didn't open";
+    }
+    if (window && window->DrawableSize() != glm::ivec2(width, height)) {
+        error = "the shared offscreen surface is " + std::to_string(window->DrawableSize().x) + " x " +
+                std::to_string(window->DrawableSize().y);
+        return nullptr;
+    }
+    error = failure;
+    return window;
 }
 
 /// A copy of the shipped content in a fresh temporary folder, the content folder while it lives, so
