@@ -7,7 +7,12 @@ bash scripts/install-deps.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 WERROR=OFF; [ -n "${CI:-}" ] && WERROR=ON
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  echo "Configuring the build in $BUILD_DIR ..."
   cmake -S . -B "$BUILD_DIR" -G Ninja -DORVIK_WERROR=$WERROR ${CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$BUILD_DIR" -- --quiet | { grep -v "^ninja: no work to do\.$" || true; }
+if [ -n "$(ninja -C "$BUILD_DIR" -n 2>/dev/null | grep -v '^ninja: ' || true)" ]; then
+  echo "Building the game and the test suites in $BUILD_DIR (the first build takes several minutes) ..."
+  NINJA_STATUS="[building %f of %t] " cmake --build "$BUILD_DIR"
+fi
+echo "Running the test suites ..."
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300 "$@"

@@ -4,13 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/FpsCounter.h"
 #include "app/FramePacer.h"
 #include "app/WindowEvents.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#ifdef ORVIK_DEVICE_SOUND
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#endif
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -24,8 +30,8 @@
 #include "core/boot/CoreBoot.h"
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
+#include "game/ui/PauseMenu.h"
 #include "look/LookTypes.h"
-#include "platform/debug_panel/Panel.h"
 
 namespace App {
 namespace {
@@ -62,6 +68,22 @@ void WriteShot(const Engine::Renderer& renderer, const std::string& path)
     else Engine::Log::Error("Screenshot not written: " + error);
 }
 
+/// Set by the pause menu's Quit; the window loop ends at the next frame.
+bool s_quitFromMenu = false;
+void OnQuitFromMenu() { s_quitFromMenu = true; }
+
+/// Says at the start of an offscreen run where its pictures go, or that none will be written.
+void AnnounceOffscreenPictures(const Options& options, int frames)
+{
+    if (!options.screenshot.empty())
+        Engine::Log::Info("The last frame (" + std::to_string(frames) + ") will be written to " + options.screenshot);
+    if (options.screenshotEvery > 0)
+        Engine::Log::Info("A picture every " + std::to_string(options.screenshotEvery) + " frames will be written into " +
+                          options.screenshotDir);
+    if (options.screenshot.empty() && options.screenshotEvery <= 0)
+        Engine::Log::Info("No picture will be written: add --screenshot PATH (the last frame) or --screenshot-every K");
+}
+
 int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
 {
     // A fixed delta keeps headless runs repeatable.
@@ -81,7 +103,9 @@ int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
 }
 
 /// The window (or offscreen) loop: input, a frame, screenshots, the swap and the pacing, until the
-/// window closes or the frame count is reached. A window that loses focus pauses the game.
+/// window closes, the pause menu's Quit is pressed or the frame count is reached. A window that loses
+/// focus pauses the game with the pause menu showing (when a person plays) and then draws only a few
+/// frames a second; in a scene without a pause menu it stops the frames until the focus comes back.
 int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& renderer, const Options& options,
                 PlayModes& play)
 {
@@ -89,7 +113,6 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
     const int frames = options.frames >= 0 ? options.frames : (offscreen && !play.DecidesEnd() ? DefaultHeadlessFrames : -1);
     WindowEvents events;
     events.SetFeedsInput(play.TakesLiveInput());
-    bool wasFocused = true;
     FramePacer pacer;
     FpsCounter fps;
     bool showFps = options.showFps;
@@ -97,25 +120,38 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
     Engine::Log::Info("Scene " + options.scene + " loaded with " + std::to_string(world.Objects().size()) + " objects; " +
                       (offscreen ? "rendering " + std::to_string(frames) + " offscreen frames" : "window open"));
 
+    if (offscreen) AnnounceOffscreenPictures(options, frames);
+    s_quitFromMenu = false;
+    Game::PauseMenu::OnQuitRequested.Subscribe(&OnQuitFromMenu);
+
     long long frame = 0;
-    bool paused = false;
+    bool focused = true;
+    bool stopped = false;
     Engine::FrameImage lastFrame;
     while (frames < 0 || frame < frames) {
         window.PollEvents(events);
-        if (events.QuitRequested()) break;
-        if (events.Focused() != wasFocused) play.FocusChanged(wasFocused = events.Focused());
+        if (events.QuitRequested() || s_quitFromMenu) break;
         if (events.TakeReplaySaveRequest()) play.SaveReplay();
         if (events.TakeFullscreenToggle()) window.SetFullscreen(!window.IsFullscreen());
         if (events.TakeFpsToggle()) showFps = !showFps;
-        if (!offscreen && !events.Focused()) {
-            if (!paused) Engine::Log::Info("Paused: the window lost focus");
-            paused = true;
-            window.WaitForEvent(100);
-            continue;
+        if (!offscreen && events.Focused() != focused) {
+            focused = events.Focused();
+            play.FocusChanged(focused);
+            // A replay or a bot ride is not paused: it would no longer ride as recorded.
+            if (play.TakesLiveInput()) Game::PauseMenu::FocusChanged(focused);
         }
-        if (paused) {
+        if (!offscreen && !focused) {
+            if (!Game::PauseMenu::Instance()) {
+                if (!stopped) Engine::Log::Info("Paused: the window lost focus");
+                stopped = true;
+                window.WaitForEvent(100);
+                continue;
+            }
+            window.WaitForEvent(100);
+        }
+        if (stopped) {
             Engine::Log::Info("Resumed");
-            paused = false;
+            stopped = false;
             pacer.Restart();
             last = FramePacer::Clock::now();
         }
@@ -126,7 +162,7 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
         if (fps.Frame(seconds) && !offscreen) window.SetTitle("Orvik - " + FpsText(fps.Fps()));
         renderer.Overlay().Clear();
         if (showFps) {
-            const glm::ivec2 size = window.DrawableSize();
+            const glm::ivec2 size{window.Viewport().z, window.Viewport().w};
             Engine::ScreenDrawList::Text readout;
             readout.text = FpsText(fps.Fps());
             readout.pixelSize = std::max(12, size.y / 48);
@@ -153,6 +189,7 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
         window.SwapBuffers();
         if (!offscreen && !window.VsyncActive()) pacer.Wait();
     }
+    Game::PauseMenu::OnQuitRequested.Unsubscribe(&OnQuitFromMenu);
     if (!options.screenshot.empty() && (frames < 0 || frame < frames)) {
         std::string error;
         if (lastFrame.WritePng(options.screenshot, error)) Engine::Log::Info("Screenshot written to " + options.screenshot);
@@ -163,16 +200,35 @@ int RunRendered(Engine::World& world, Engine::Window& window, Engine::Renderer& 
     return 0;
 }
 
+/// Sound for window and offscreen runs (headless runs keep the audio system without a device). An
+/// offscreen run plays into SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
+void OpenSound(Engine::World& world, const Options& options)
+{
+#ifdef ORVIK_DEVICE_SOUND
+    if (options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Engine::AudioSystem& audio = world.System<Engine::AudioSystem>();
+    audio.SetBackend(std::make_unique<Engine::SdlAudioBackend>());
+    Engine::Log::Info("Sound: " + audio.Backend().Description());
+#endif
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& options)
 {
     CLI::App cli{"Orvik stunt game. Hold the gas to ride, swipe the arrows at the circle to land the stunt."};
+    // Usage names the command people type (run.sh says it is the one), not the binary's build path.
+    const char* command = std::getenv("ORVIK_COMMAND_NAME");
+    cli.name(command && *command ? command : (argc > 0 ? argv[0] : "orvik_game"));
+    if (const char* shots = std::getenv("ORVIK_SCREENSHOT_DIR"); shots && *shots) options.screenshotDir = shots;
+    cli.footer("Keys: Space or Up holds the gas; arrow keys or W/A/S/D swipe during the stunt; Enter presses the\n"
+               "panel's button; R restarts the level; Esc or P pauses; F11 full screen; F12 screenshot; F3 FPS.");
     auto* headless = cli.add_flag("--headless", options.headless, "Run without a window: logic and physics only, fixed frame delta");
     cli.add_flag("--offscreen", options.offscreen,
                  "Render without a window or GPU (software GL), fixed frame delta; for screenshots")
         ->excludes(headless);
-    cli.add_option("--frames", options.frames, "Number of frames to run, then exit (default: until closed; 600 headless)")
+    cli.add_option("--frames", options.frames,
+                   "Number of frames to run, then exit (default: until the window closes, or the replay or bot is done; else 600 with --headless or --offscreen)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-delta", options.frameDelta, "Seconds per frame in headless and offscreen runs (default 1/60)")
         ->check(CLI::PositiveNumber);
@@ -188,19 +244,30 @@ int ParseOptions(int argc, char** argv, Options& options)
     cli.add_option("--height", options.height, "Height of the window or offscreen picture in pixels (default 960)")
         ->check(CLI::Range(16, 8192));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
-    cli.add_flag("!--no-vsync", options.vsync, "Don't wait for the display; frames are capped at 60 per second instead");
+    bool noVsync = !options.vsync;
+    cli.add_flag("--no-vsync", noVsync, "Don't wait for the display; frames are capped at 60 per second instead");
     cli.add_flag("--show-fps", options.showFps, "Show the frames-per-second readout from the start (F3 toggles)");
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG to this path");
-    cli.add_option("--screenshot-every", options.screenshotEvery, "Write every K-th frame as a PNG into --screenshot-dir")
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG to this path (default: none)");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "Write every K-th frame as a PNG into --screenshot-dir (default 0: none)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot-dir", options.screenshotDir,
-                   "Folder of numbered screenshots and of those taken with F12 (default ./screenshots)");
+                   "Folder of numbered screenshots and of those taken with F12 (default: " + options.screenshotDir + ")");
+    cli.add_option("--max-aspect", options.maxAspect,
+                   "Widest picture shape, width over height; wider windows get bars at the sides (default 0.5625, the "
+                   "game's portrait shape; 0 fills any window, for trying layouts: panels overlap in landscape)")
+        ->check(CLI::Range(0.0f, 10.0f));
     AddPlayOptions(cli, options.play);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    options.vsync = !noVsync;
+    // Relative paths mean the folder the game was started from; made absolute so that messages show
+    // where pictures really go.
+    std::error_code ignored;
+    if (!options.screenshot.empty()) options.screenshot = std::filesystem::absolute(options.screenshot, ignored).string();
+    if (!options.screenshotDir.empty()) options.screenshotDir = std::filesystem::absolute(options.screenshotDir, ignored).string();
     if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         std::fprintf(stderr, "Screenshots need a picture: use --offscreen instead of --headless\n");
         return 2;
@@ -254,6 +321,7 @@ int Run(const Options& options)
             settings.offscreen = options.offscreen;
             settings.fullscreen = options.fullscreen;
             settings.vsync = options.vsync;
+            settings.maxAspect = options.maxAspect;
             std::string error;
             if (!window.Open(settings, error)) {
                 Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
@@ -267,12 +335,12 @@ int Run(const Options& options)
         if (exitCode == 0) {
             Engine::World world;
             Engine::World::SetCurrent(&world);
-            // The game and the framework meet here: the game's systems, the renderer after them, the
-            // tester panel over the renderer, then the framework's boot before the first scene load.
+            // The game and the framework meet here: the game's systems, the renderer after them, then the
+            // framework's boot before the first scene load (its core installer starts the tester panel).
             Game::AddGameSystems(world);
             Engine::Renderer* renderer = nullptr;
             if (window.IsOpen()) renderer = &world.AddSystem(std::make_unique<Engine::Renderer>(window));
-            Orvik::DebugPanel::Panel::Init();
+            if (window.IsOpen()) OpenSound(world, options);
             Modules::Core::CoreBoot::Start(world);
             if (options.play.validate) {
                 exitCode = RunValidation(world, options.scene);

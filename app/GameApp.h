@@ -23,13 +23,17 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
+    /// Widest shape of the picture (width over height): a wider window shows the portrait game centred
+    /// between black bars. 0 fills any shape.
+    float maxAspect = 1080.0f / 1920.0f;
     /// Shows the FPS readout on screen from the start (F3 toggles it).
     bool showFps = false;
     /// Writes the last frame as PNG to this path.
     std::string screenshot;
     /// Writes every K-th frame (0: none) into screenshotDir.
     int screenshotEvery = 0;
-    /// Folder of the numbered screenshots and of those taken with F12.
+    /// Folder of the numbered screenshots and of those taken with F12 ($ORVIK_SCREENSHOT_DIR, else
+    /// "screenshots" in the folder the game was started from).
     std::string screenshotDir = "screenshots";
     /// Replays, the bot, the level validator, a chosen level, ghosts.
     PlayOptions play;

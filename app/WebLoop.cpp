@@ -21,6 +21,7 @@ struct LoopState {
     bool syncing = false;
     bool pending = false;    ///< a change seen while a write-back was running
     bool failing = false;    ///< the last write-back failed (logged once until one succeeds)
+    double busyMs = 0;       ///< main-thread time spent in frames since the last report to the page
 };
 
 LoopState& State()
@@ -69,12 +70,19 @@ void CheckDataFolder()
 void Frame(void*)
 {
     LoopState& state = State();
+    const double started = emscripten_get_now();
     const bool goOn = state.frame();
+    state.busyMs += emscripten_get_now() - started;
     if (state.frames == 0) {
         // For the page: when the first picture was drawn, in the page's own clock.
         EM_ASM({ window.orvikFirstFrameMs = performance.now(); });
     }
-    if (++state.frames % CheckEveryFrames == 0 || !goOn) CheckDataFolder();
+    if (++state.frames % CheckEveryFrames == 0 || !goOn) {
+        CheckDataFolder();
+        // For the page: the main thread's milliseconds per frame over the last stretch.
+        EM_ASM({ window.orvikFrameMs = $0; }, state.busyMs / CheckEveryFrames);
+        state.busyMs = 0;
+    }
     if (!goOn) emscripten_cancel_main_loop();
 }
 

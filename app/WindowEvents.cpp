@@ -28,7 +28,6 @@ void WindowEvents::OnKey(Engine::KeyCode key, bool down)
     case Engine::KeyCode::F12: m_screenshot = true; break;
     case Engine::KeyCode::F3: m_fps = true; break;
     case Engine::KeyCode::F5: m_saveReplay = true; break;
-    case Engine::KeyCode::Escape: m_quit = true; break;
     default: break;
     }
 }

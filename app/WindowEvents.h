@@ -5,9 +5,8 @@
 namespace App {
 
 /// What the game loop takes from the window: pointers (unless the tester panel takes them) and keys go
-/// on to Engine::Input; closing,
-/// focus and the app's own keys (F11 full screen, F12 screenshot, F3 FPS readout, Escape quit) are
-/// recorded for the loop to act on.
+/// on to Engine::Input (Escape and P pause the game there); closing, focus and the app's own keys (F11
+/// full screen, F12 screenshot, F3 FPS readout) are recorded for the loop to act on.
 class WindowEvents final : public Engine::IWindowListener {
 public:
     void OnQuitRequested() override { m_quit = true; }

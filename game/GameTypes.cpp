@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "game/feel/FeelTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/flow/UIManager.h"
@@ -20,6 +21,11 @@
 #include "game/swipe/SwipeController.h"
 #include "game/swipe/TouchHandler.h"
 #include "game/swipe/Tutorial.h"
+#include "game/ui/KeyboardControls.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/RideHud.h"
+#include "game/track/TrackBuilder.h"
+#include "game/track/TrackSegment.h"
 #include "game/vehicles/AnimationController.h"
 #include "game/vehicles/AxleInfo.h"
 #include "game/vehicles/Bike.h"
@@ -29,6 +35,9 @@
 #include "game/vehicles/TestBike.h"
 #include "game/vehicles/Wheel.h"
 #include "game/vehicles/WheelParent.h"
+#include "look/LookTypes.h"
+#include "game/vehicles/WheelSpin.h"
+#include "game/vehicles/Ragdoll.h"
 #include "platform/camera_rig/CameraRigSystem.h"
 #include "platform/rx/TimerSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -42,6 +51,7 @@ void RegisterGameTypes()
     Engine::RegisterRenderTypes();
     Engine::RegisterAnimationTypes();
     Orvik::CameraRig::RegisterCameraRigTypes();
+    Look::RegisterLookTypes();
 
     // Level flow
     Engine::RegisterType<GameManager>("GameManager");
@@ -63,9 +73,21 @@ void RegisterGameTypes()
     Engine::RegisterType<GyroParent>("GyroParent");
     Engine::RegisterType<Wheel>("Wheel");
     Engine::RegisterType<WheelParent>("WheelParent");
+    Engine::RegisterType<WheelSpin>("WheelSpin");
+    Engine::RegisterType<Ragdoll>("Ragdoll");
     Engine::RegisterType<AxleInfo>("AxleInfo");
     Engine::RegisterType<SimpleCarController>("SimpleCarController");
     Engine::RegisterType<TestBike>("TestBike");
+    // Sound and feel
+    RegisterFeelTypes();
+    // Pause, settings, heads-up display and keyboard play
+    Engine::RegisterType<PauseMenu>("PauseMenu");
+    Engine::RegisterType<RideHud>("RideHud");
+    Engine::RegisterType<KeyboardControls>("KeyboardControls");
+    // Tracks
+    Engine::RegisterType<TrackSegment>("TrackSegment");
+    Engine::RegisterType<TrackMarker>("TrackMarker");
+    Engine::RegisterType<TrackBuilder>("TrackBuilder");
 }
 
 void AddGameSystems(Engine::World& world)
@@ -77,6 +99,7 @@ void AddGameSystems(Engine::World& world)
     world.System<Orvik::Tween::TweenSystem>();
     world.System<Orvik::Rx::TimerSystem>();
     world.System<Orvik::CameraRig::CameraRigSystem>();
+    AddFeelSystems(world);
 }
 
 }  // namespace Game

@@ -14,7 +14,7 @@ void RegisterGameTypes();
 
 /// Adds the world systems the game runs on, each got or created once, in this order (which is their
 /// order within each stage of the frame): input, UI event system, physics, animators, tweens, reactive
-/// timers, camera rig. A renderer, when there is one, comes after them.
+/// timers, camera rig, then the feel systems (audio). A renderer, when there is one, comes after them.
 void AddGameSystems(Engine::World& world);
 
 }  // namespace Game

@@ -52,10 +52,10 @@ public:
     bool IsDebugging() const { return m_isDebugging; }
     void SetIsDebugging(bool isDebugging) { m_isDebugging = isDebugging; }
 
-    /// Declares the serialized fields: "Key", "AppId", "m_isDebugging".
+    /// Declares the serialized fields: "Key" (a secret), "AppId", "m_isDebugging".
     static void Reflect(Engine::TypeBuilder<AppsFlyerConfig>& t)
     {
-        t.Field("Key", &AppsFlyerConfig::Key).Field("AppId", &AppsFlyerConfig::AppId).Field("m_isDebugging", &AppsFlyerConfig::m_isDebugging);
+        t.Field("Key", &AppsFlyerConfig::Key).Secret().Field("AppId", &AppsFlyerConfig::AppId).Field("m_isDebugging", &AppsFlyerConfig::m_isDebugging);
     }
 
 private:

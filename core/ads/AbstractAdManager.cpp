@@ -91,6 +91,10 @@ void AbstractAdManager::TryShowRewardedVideo(Action onClosed, Action onFinished,
         return;
     }
     if (IsRewardedVideoReady()) {
+        // A fresh request starts from nothing, even when the adapter never reports Opened: otherwise the
+        // flags of the previous video would complete this one on a mere Closed report.
+        m_RewardedVideoAdClosed = false;
+        m_RewardedVideoAdRewarded = false;
         m_placement = placement;
         m_onRewardedVideoAdClosedCommonAction = std::move(onClosed);
         m_onRewardedVideoAdFinishedCommonAction = std::move(onFinished);

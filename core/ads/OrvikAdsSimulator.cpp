@@ -54,10 +54,12 @@ void OrvikAdsSimulator::SimulateVideo(Action outcome)
     m_adEvents.rewardedVideoAdStarted.Invoke();
     m_isRewardShowing = true;
     std::weak_ptr<bool> alive = m_lifeToken;
+    // Only a watched video is a rewarded one; a closed video ends with onClosed alone.
+    const bool rewarded = m_simulationConfig->RewardCase() == AdsRewardCase::RewardWatched;
     Orvik::Rx::Observable::Timer(m_simulationConfig->DelayToEndAds())
-        ->Subscribe([this, alive, outcome = std::move(outcome)](const Orvik::Rx::Unit&) {
+        ->Subscribe([this, alive, rewarded, outcome = std::move(outcome)](const Orvik::Rx::Unit&) {
             if (alive.expired()) return;
-            m_adEvents.rewardedVideoAdRewarded.Invoke();
+            if (rewarded) m_adEvents.rewardedVideoAdRewarded.Invoke();
             if (outcome) outcome();
             if (!alive.expired()) m_isRewardShowing = false;
         });

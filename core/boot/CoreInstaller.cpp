@@ -1,6 +1,9 @@
 #include "core/boot/CoreInstaller.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/ads/IAds.h"
@@ -22,6 +25,7 @@
 #include "platform/debug_panel/Panel.h"
 #include "core/waiting/IWaitersController.h"
 #include "core/waiting/WaitersController.h"
+#include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/di/SignalBusInstaller.h"
@@ -47,8 +51,12 @@ void CoreInstaller::OnPreInstallProjectContext()
 
     std::shared_ptr<CoreLoaderConfigs> loader = CoreLoaderConfigs::Load();
     if (!loader) {
-        Engine::Log::Error("The settings asset \"CoreLoaderConfigs\" is missing from the resources: no waiters and no "
-                           "template installers of the loader are installed");
+        // A file that is there but can't be read has had its own error line; don't call it missing.
+        std::error_code ignored;
+        const bool present = std::filesystem::exists(Engine::Application::ContentPath() + "/resources/CoreLoaderConfigs.json", ignored);
+        Engine::Log::Error(std::string("The settings asset \"CoreLoaderConfigs\" ") +
+                           (present ? "could not be read (see the error above)" : "is missing from the resources") +
+                           ": no waiters and no template installers of the loader are installed");
         return;
     }
 

@@ -11,7 +11,8 @@ namespace Modules::Core {
 void CoreLoaderConfigs::Reflect(Engine::TypeBuilder<CoreLoaderConfigs>& t)
 {
     t.Field("m_waiters", &CoreLoaderConfigs::m_waiters);
-    t.Field("m_templateInstallers", &CoreLoaderConfigs::m_templateInstallers);
+    // One template installer that fails to load (a damaged SDK asset) leaves the others in place.
+    t.Field("m_templateInstallers", &CoreLoaderConfigs::m_templateInstallers).SkipFaultyItems();
 }
 
 std::shared_ptr<CoreLoaderConfigs> CoreLoaderConfigs::Load()

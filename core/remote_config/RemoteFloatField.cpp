@@ -1,9 +1,9 @@
 #include "core/remote_config/RemoteFloatField.h"
 
 #include <cctype>
-#include <cerrno>
-#include <clocale>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 namespace Orvik::Core {
 namespace {
@@ -14,6 +14,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool At(const std::string& text, std::size_t i, const std::string& separator)
 {
     return !separator.empty() && text.compare(i, separator.size(), separator) == 0;
+}
+
+/// Reads all of [first, last) as a float in the "C" form (point, optional exponent, no sign handling
+/// beyond a leading minus); false for other text and for values beyond a float's range. The one place
+/// that turns float text into a value, so a platform without std::from_chars for floats swaps it here.
+bool ReadFloatText(const char* first, const char* last, float& value)
+{
+    const auto [stop, fault] = std::from_chars(first, last, value);
+    return fault == std::errc() && stop == last && std::isfinite(value);
 }
 
 }  // namespace
@@ -69,15 +78,12 @@ bool RemoteFloatField::ParseFloat(const std::string& text, const std::locale& lo
     }
     if (i != end) return false;
 
-    // strtof follows the C locale's LC_NUMERIC; the normal form always uses a point, so read it under "C".
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "C");
-    errno = 0;
-    char* stop = nullptr;
-    const float value = std::strtof(normal.c_str(), &stop);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    if (stop != normal.c_str() + normal.size()) return false;
+    // The normal form always uses a point, which std::from_chars reads whatever the process's locale.
+    float value = 0.0f;
+    const char* last = normal.data() + normal.size();
+    const char* first = normal.data() + (normal[0] == '+' ? 1 : 0);  // from_chars takes no plus sign
+    // Text whose value lies beyond a float's range (overflow to infinity or underflow) is not a number.
+    if (!ReadFloatText(first, last, value)) return false;
     result = value;
     return true;
 }

@@ -17,8 +17,18 @@ Registry& Types()
 }
 
 thread_local StorableTypes::Creator t_creator;
+thread_local int t_depth = 0;
 
 }  // namespace
+
+StorableDepthGuard::StorableDepthGuard(const std::string& path)
+{
+    if (t_depth >= MaxStorableDepth)
+        throw StorageFormatError("data objects nested deeper than " + std::to_string(MaxStorableDepth) + " at " + path);
+    ++t_depth;
+}
+
+StorableDepthGuard::~StorableDepthGuard() { --t_depth; }
 
 StorableTypes::CreatorScope::CreatorScope(Creator creator) : m_previous(std::move(t_creator)) { t_creator = std::move(creator); }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -74,9 +77,38 @@ private:
 template <class T>
 class StorableBuilder;
 
+/// How deep data objects may nest inside one another in a document (a class holding itself).
+inline constexpr int MaxStorableDepth = 64;
+
+/// Counts the data objects being read or written on this thread, one level per guard; throws
+/// StorageFormatError "nested deeper than N at <path>" past MaxStorableDepth.
+class StorableDepthGuard {
+public:
+    explicit StorableDepthGuard(const std::string& path);
+    ~StorableDepthGuard();
+    StorableDepthGuard(const StorableDepthGuard&) = delete;
+    StorableDepthGuard& operator=(const StorableDepthGuard&) = delete;
+};
+
 /// Writes and reads one C++ type as a document member.
 template <class T, class Enable = void>
 struct StorageCodec;
+
+/// Whether a whole-number member fits T without wrapping.
+template <class T>
+bool FitsWhole(const Document& j)
+{
+    if (j.is_number_unsigned()) return std::in_range<T>(j.get<std::uint64_t>());
+    return std::in_range<T>(j.get<std::int64_t>());
+}
+
+/// The error text for a whole number that does not fit T.
+template <class T>
+std::string OutOfRange(const Document& j, const std::string& path)
+{
+    return "the whole number " + j.dump() + " at " + path + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) +
+           " to " + std::to_string(std::numeric_limits<T>::max()) + ")";
+}
 
 template <>
 struct StorageCodec<bool> {
@@ -94,6 +126,7 @@ struct StorageCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v
     static void Read(const Document& j, T& v, const std::string& path)
     {
         if (!j.is_number_integer()) throw StorageFormatError("expected a whole number at " + path);
+        if (!FitsWhole<T>(j)) throw StorageFormatError(OutOfRange<T>(j, path));
         v = j.get<T>();
     }
 };
@@ -104,7 +137,11 @@ struct StorageCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Document& j, T& v, const std::string& path)
     {
         if (!j.is_number()) throw StorageFormatError("expected a number at " + path);
-        v = j.get<T>();
+        const double value = j.get<double>();
+        if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            throw StorageFormatError("the number at " + path + " is out of range (not finite or too large for a " +
+                                     (sizeof(T) == sizeof(float) ? "float" : "double") + ")");
+        v = static_cast<T>(value);
     }
 };
 
@@ -113,8 +150,10 @@ struct StorageCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Document Write(const T& v) { return static_cast<std::int64_t>(v); }
     static void Read(const Document& j, T& v, const std::string& path)
     {
+        using U = std::underlying_type_t<T>;
         if (!j.is_number_integer()) throw StorageFormatError("expected a whole number at " + path);
-        v = static_cast<T>(j.get<std::int64_t>());
+        if (!FitsWhole<U>(j)) throw StorageFormatError(OutOfRange<U>(j, path));
+        v = static_cast<T>(j.get<U>());
     }
 };
 
@@ -240,6 +279,7 @@ template <class D>
 Document StorageCodec<std::shared_ptr<D>, std::enable_if_t<std::is_base_of_v<IStorable, D>>>::Write(const std::shared_ptr<D>& v)
 {
     if (!v) return nullptr;
+    const StorableDepthGuard depth("a member of class " + StorableTypes::DottedName(typeid(D)));
     const IStorable& value = *v;
     const StorableTypes::Entry* entry = StorableTypes::Find(typeid(value));
     if (!entry) throw StorageFormatError("the class " + StorableTypes::DottedName(typeid(value)) + " is not registered for storage");
@@ -254,6 +294,7 @@ void StorageCodec<std::shared_ptr<D>, std::enable_if_t<std::is_base_of_v<IStorab
                                                                                               const std::string& path)
 {
     if (!j.is_object()) throw StorageFormatError("expected an object at " + path);
+    const StorableDepthGuard depth(path);
     const StorableTypes::Entry* entry = nullptr;
     if (auto t = j.find("$type"); t != j.end()) {
         if (!t->is_string()) throw StorageFormatError("\"$type\" must be a string at " + path);

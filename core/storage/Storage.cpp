@@ -2,6 +2,7 @@
 
 #include "core/storage/StorableTypes.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/store/PlayerPrefs.h"
 #include "platform/rx/Observable.h"
 
@@ -31,11 +32,9 @@ std::shared_ptr<Rx::IObservable<bool>> Storage::Load(IPersistence& loadingObject
         std::shared_ptr<IStorable> loaded;
         if (!text.empty()) {
             Document document;
-            try {
-                document = Document::parse(text);
-            } catch (const nlohmann::json::parse_error& e) {
-                throw StorageFormatError(std::string("the stored text is not valid JSON: ") + e.what());
-            }
+            std::string fault;
+            if (!Engine::ParseJsonText(text, document, fault))
+                throw StorageFormatError("the stored text is " + (fault.rfind("not valid JSON", 0) == 0 ? fault : "not readable: " + fault));
             if (!document.is_null()) {
                 if (!document.is_object()) throw StorageFormatError("the document's root must be an object");
                 loaded = StorableTypes::Create(*entry);

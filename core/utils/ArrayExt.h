@@ -37,14 +37,22 @@ public:
 
 private:
     /// Each element draws a key in [0, 2147483647); a stable sort by the keys keeps ties in input order.
+    /// The draw is spelled out here (the top 31 bits of std::mt19937, whose sequence the standard fixes,
+    /// redrawn on 2147483647), not left to a distribution whose algorithm each standard library chooses,
+    /// so a seed gives the same order everywhere.
     template <class T>
     static std::vector<T> ShuffleWith(const std::vector<T>& array, std::uint32_t seed)
     {
         std::mt19937 generator(seed);
-        std::uniform_int_distribution<std::int32_t> draw(0, 2147483646);
+        const auto draw = [&generator] {
+            std::uint32_t key = 0;
+            do key = static_cast<std::uint32_t>(generator()) >> 1;
+            while (key == 2147483647u);
+            return static_cast<std::int32_t>(key);
+        };
         std::vector<std::pair<std::int32_t, std::size_t>> keys;
         keys.reserve(array.size());
-        for (std::size_t i = 0; i < array.size(); ++i) keys.emplace_back(draw(generator), i);
+        for (std::size_t i = 0; i < array.size(); ++i) keys.emplace_back(draw(), i);
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<T> out;
         out.reserve(array.size());

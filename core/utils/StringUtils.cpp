@@ -4,6 +4,8 @@
 #include <pcre2.h>
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <locale>
 #include <memory>
@@ -65,6 +67,16 @@ std::string StringUtils::ToFormatedValue(std::int64_t _this)
     if (x / C_MILLION >= 1.0f) return TwoDecimals(x / C_MILLION, "M");
     if (x / C_THOUSAND >= 1.0f) return TwoDecimals(x / C_THOUSAND, "K");
     return std::to_string(_this);
+}
+
+std::string StringUtils::ToFormatedValue(double _this)
+{
+    // 2^63 is exact as a double; every double below it converts without overflow.
+    constexpr double Limit = 9223372036854775808.0;
+    if (std::isnan(_this)) return ToFormatedValue(std::int64_t{0});
+    if (_this >= Limit) return ToFormatedValue(std::numeric_limits<std::int64_t>::max());
+    if (_this < -Limit) return ToFormatedValue(std::numeric_limits<std::int64_t>::min());
+    return ToFormatedValue(static_cast<std::int64_t>(_this));
 }
 
 std::string StringUtils::RemoveSuffix(const std::string& _this, const std::string& suffix, StringComparison comparisonType)

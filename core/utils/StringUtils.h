@@ -18,8 +18,9 @@ public:
     /// or the plain digits below a thousand and for negative values.
     static std::string ToFormatedValue(std::int64_t _this);
     static std::string ToFormatedValue(int _this) { return ToFormatedValue(static_cast<std::int64_t>(_this)); }
-    /// Truncates toward zero first.
-    static std::string ToFormatedValue(double _this) { return ToFormatedValue(static_cast<std::int64_t>(_this)); }
+    /// Truncates toward zero first; values beyond the 64-bit range (infinities too) count as the nearest
+    /// end of that range, and NaN counts as 0.
+    static std::string ToFormatedValue(double _this);
 
     /// `_this` without `suffix` when it ends with it, otherwise unchanged.
     static std::string RemoveSuffix(const std::string& _this, const std::string& suffix,

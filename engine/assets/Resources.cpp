@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -84,6 +85,9 @@ std::shared_ptr<Object> Resources::FromDocument(const json& document, const std:
             error = source + ": " + typeName + ", field \"" + it.key() + "\": " + e.what();
             return nullptr;
         }
+        for (const std::string& skipped : reader.skippedItems)
+            Log::Error(source + ": " + typeName + ", field \"" + it.key() + "\": " + skipped + "; the item is left out");
+        reader.skippedItems.clear();
     }
     if (auto* settings = dynamic_cast<ScriptableObject*>(asset.get())) {
         settings->SetName(name);
@@ -106,11 +110,11 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::stri
     if (!in) return nullptr;
     std::stringstream buffer;
     buffer << in.rdbuf();
+    const std::string text = buffer.str();
     json document;
-    try {
-        document = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = "resources/" + name + ".json: not valid JSON: " + e.what();
+    std::string fault;
+    if (!ParseJsonText(text, document, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
+        error = "resources/" + name + ".json: " + fault;
         Log::Error(error);
         return nullptr;
     }

@@ -2,12 +2,25 @@
 
 #include <cstdlib>
 
+#include "engine/reflect/ContentReport.h"
+#include "engine/reflect/JsonText.h"
+
 namespace Engine::Detail {
+
+namespace {
+thread_local int t_secretDepth = 0;
+}  // namespace
+
+SecretScope::SecretScope() { ++t_secretDepth; }
+
+SecretScope::~SecretScope() { --t_secretDepth; }
 
 void ThrowKind(const char* expected, const nlohmann::json& value)
 {
-    std::string shown = value.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    if (t_secretDepth == 0) throw ContentError(ContentText("expected {}, found {}", expected, Excerpt{value}));
+    std::string shown;
+    if (value.is_string()) shown = "a string " + MaskSecret(value.get_ref<const std::string&>());
+    else shown = std::string(value.is_array() ? "an array" : value.is_object() ? "an object" : value.is_number() ? "a number" : "a value") + " (****)";
     throw ContentError(std::string("expected ") + expected + ", found " + shown);
 }
 
@@ -24,8 +37,7 @@ Color ReadColor(const nlohmann::json& value)
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) ThrowKind("a colour of numbers", value);
-            c[i] = value[i].get<float>();
+            c[i] = ReadNumber<float>(value[i], "a colour of numbers");
         }
         return Color(c[0], c[1], c[2], c[3]);
     }

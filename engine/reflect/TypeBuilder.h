@@ -34,6 +34,11 @@ public:
     virtual GameObject* LoadPrefab(const std::string& path) = 0;
     /// A settings asset or other registered asset by name; throws ContentError when it can't be loaded.
     virtual std::shared_ptr<Object> LoadAsset(const std::string& name) = 0;
+
+    /// Set while a field marked SkipFaultyItems is read: its list leaves out items that fail to read.
+    bool skipFaultyItems = false;
+    /// What was left out ("item 1: ..."); the loader reports each with the file and field, then clears it.
+    std::vector<std::string> skippedItems;
 };
 
 /// Maps the objects and components of a copied hierarchy to their copies; references to anything
@@ -61,7 +66,36 @@ concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); }
 
 namespace Detail {
 
+/// Throws ContentError "expected <expected>, found <bounded excerpt of value>"; inside a SecretScope the
+/// value is masked.
 [[noreturn]] void ThrowKind(const char* expected, const nlohmann::json& value);
+
+/// While alive, values quoted by ThrowKind on this thread are masked: set around reading a secret field.
+class SecretScope {
+public:
+    SecretScope();
+    ~SecretScope();
+    SecretScope(const SecretScope&) = delete;
+    SecretScope& operator=(const SecretScope&) = delete;
+};
+
+/// Whether a JSON value is a number that F holds: finite and within F's range.
+template <class F>
+bool FitsNumber(const nlohmann::json& value)
+{
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    return number >= -static_cast<double>(std::numeric_limits<F>::max()) && number <= static_cast<double>(std::numeric_limits<F>::max());
+}
+
+/// A JSON number as F; a value that is not finite or does not fit F is a value of the wrong kind.
+template <class F>
+F ReadNumber(const nlohmann::json& value, const char* expected)
+{
+    if (!value.is_number()) ThrowKind(expected, value);
+    if (!FitsNumber<F>(value)) ThrowKind(sizeof(F) == sizeof(float) ? "a number within the range of a float" : "a finite number", value);
+    return static_cast<F>(value.get<double>());
+}
 
 template <int N>
 glm::vec<N, float, glm::defaultp> ReadVec(const nlohmann::json& value)
@@ -69,8 +103,7 @@ glm::vec<N, float, glm::defaultp> ReadVec(const nlohmann::json& value)
     if (!value.is_array() || value.size() != static_cast<std::size_t>(N)) ThrowKind(N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers", value);
     glm::vec<N, float, glm::defaultp> v;
     for (int i = 0; i < N; ++i) {
-        if (!value[i].is_number()) ThrowKind("numbers", value);
-        v[i] = value[i].template get<float>();
+        v[i] = ReadNumber<float>(value[i], "numbers");
     }
     return v;
 }
@@ -113,8 +146,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr FieldKind Kind = FieldKind::Float;
     static void Read(const nlohmann::json& v, T& out, ReadContext&)
     {
-        if (!v.is_number()) Detail::ThrowKind("a number", v);
-        out = v.get<T>();
+        out = Detail::ReadNumber<T>(v, "a number");
     }
     static nlohmann::json Write(const T& v) { return v; }
 };
@@ -136,7 +168,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& v, E& out, ReadContext&)
     {
         if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<int>());
+            using U = std::underlying_type_t<E>;
+            const bool fits = v.is_number_unsigned() ? std::in_range<U>(v.get<std::uint64_t>()) : std::in_range<U>(v.get<std::int64_t>());
+            if (!fits) Detail::ThrowKind("an enum member name or a number in its range", v);
+            out = static_cast<E>(v.get<U>());
             return;
         }
         if constexpr (EnumTraits<E>::HasNames) {
@@ -204,13 +239,25 @@ struct FieldCodec<std::vector<T>> {
     static void Read(const nlohmann::json& v, std::vector<T>& out, ReadContext& context)
     {
         if (!v.is_array()) Detail::ThrowKind("a list", v);
-        std::vector<T> items(v.size());
+        // Only this list is lenient, not lists inside its items.
+        struct Restore {
+            ReadContext& context;
+            bool skip;
+            ~Restore() { context.skipFaultyItems = skip; }
+        } restore{context, std::exchange(context.skipFaultyItems, false)};
+        std::vector<T> items;
+        items.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
+            T item{};
             try {
-                FieldCodec<T>::Read(v[i], items[i], context);
+                FieldCodec<T>::Read(v[i], item, context);
             } catch (const ContentError& e) {
-                throw ContentError("item " + std::to_string(i) + ": " + e.what());
+                const std::string message = "item " + std::to_string(i) + ": " + e.what();
+                if (!restore.skip) throw ContentError(message);
+                context.skippedItems.push_back(message);
+                continue;
             }
+            items.push_back(std::move(item));
         }
         out = std::move(items);
     }
@@ -344,6 +391,34 @@ public:
         };
         if constexpr (requires { Codec::Members(); }) f.enumValues = Codec::Members();
         m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Marks the field declared last as a secret (a developer key): error lines never quote its value.
+    TypeBuilder& Secret()
+    {
+        FieldInfo& f = m_info.fields.back();
+        f.secret = true;
+        f.read = [read = std::move(f.read)](void* instance, const nlohmann::json& value, ReadContext& context) {
+            const Detail::SecretScope scope;
+            read(instance, value, context);
+        };
+        return *this;
+    }
+
+    /// Marks the list field declared last as lenient: an item that fails to read is left out and reported
+    /// (by the loader, with the file and the field) instead of failing the whole file.
+    TypeBuilder& SkipFaultyItems()
+    {
+        FieldInfo& f = m_info.fields.back();
+        f.read = [read = std::move(f.read)](void* instance, const nlohmann::json& value, ReadContext& context) {
+            struct Restore {
+                ReadContext& context;
+                bool skip;
+                ~Restore() { context.skipFaultyItems = skip; }
+            } restore{context, std::exchange(context.skipFaultyItems, true)};
+            read(instance, value, context);
+        };
         return *this;
     }
 

@@ -67,6 +67,15 @@ std::vector<const TypeInfo*> TypeRegistry::All() const
     return all;
 }
 
+bool TypeRegistry::MayHoldSecrets(std::string_view text) const
+{
+    const auto quoted = [text](const std::string& name) { return text.find("\"" + name + "\"") != std::string_view::npos; };
+    for (const auto& [name, info] : m_byName)
+        for (const FieldInfo& field : info->fields)
+            if (field.secret && (quoted(name) || quoted(field.name))) return true;
+    return false;
+}
+
 std::string ReadableTypeName(const std::type_info& type)
 {
     int status = 0;

@@ -31,6 +31,8 @@ struct FieldInfo {
     std::function<void(const void* source, void* target, const Remap& remap)> copy;
     /// Member names and values, for enum fields.
     std::vector<std::pair<std::string, int>> enumValues;
+    /// A secret (a developer key): its value never appears in error lines or panels.
+    bool secret = false;
 };
 
 /// A method without arguments that content can call by name (a button's click, an animation event).
@@ -72,6 +74,9 @@ public:
     /// Adds a type; a second type under the same name is a programmer error.
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
     std::vector<const TypeInfo*> All() const;
+    /// Whether a JSON text may hold a secret field: it names a type or a field marked secret. Parser
+    /// excerpts of such texts are left out of error lines.
+    bool MayHoldSecrets(std::string_view text) const;
 
 private:
     std::unordered_map<std::string, TypeInfo*> m_byName;

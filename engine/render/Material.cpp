@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/ContentError.h"
+#include "engine/render/GltfModel.h"
+
 namespace Engine {
 
 Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader)) {}
@@ -96,6 +101,42 @@ int Material::RenderQueue() const
 {
     if (m_renderQueue >= 0) return m_renderQueue;
     return m_shader ? m_shader->RenderQueue() : 2000;
+}
+
+void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& v, std::shared_ptr<Material>& out, ReadContext& context)
+{
+    if (v.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (v.is_object() && !v.contains("model")) {
+        const auto asset = v.find("asset");
+        if (asset == v.end() || !asset->is_string()) Detail::ThrowKind("a material like {\"asset\": \"name\"} or {\"model\": \"path\", \"node\": \"name\"}", v);
+        out = std::dynamic_pointer_cast<Material>(context.LoadAsset(asset->get<std::string>()));
+        if (!out) throw ContentError("asset \"" + asset->get<std::string>() + "\" is not a Material");
+        return;
+    }
+    if (!v.is_object()) Detail::ThrowKind("a material like {\"asset\": \"name\"} or {\"model\": \"path\", \"node\": \"name\"}", v);
+    const auto model = Detail::ModelOfReference(v);
+    if (const auto name = v.find("material"); name != v.end()) {
+        if (!name->is_string()) throw ContentError("a model material's \"material\" must be a name string");
+        out = model->FindMaterial(name->get<std::string>());
+        if (!out) throw ContentError("model \"" + model->Path() + "\" has no material \"" + name->get<std::string>() + "\"");
+        return;
+    }
+    const auto node = v.find("node");
+    if (node == v.end() || !node->is_string()) throw ContentError("a model material needs a \"node\" or \"material\" name string");
+    int primitive = 0;
+    if (const auto it = v.find("primitive"); it != v.end()) {
+        if (!it->is_number_integer()) Detail::ThrowKind("a whole number", *it);
+        primitive = it->get<int>();
+    }
+    out = model->NodeMaterial(node->get<std::string>(), primitive);
+}
+
+nlohmann::json FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& material)
+{
+    return material ? nlohmann::json{{"instance", material->InstanceId()}} : nlohmann::json(nullptr);
 }
 
 }  // namespace Engine

@@ -96,4 +96,14 @@ private:
     int m_renderQueue = -1;
 };
 
+/// Material fields in content: {"asset": "name"}, a glTF model's material by node,
+/// {"model": "models/Bike.gltf", "node": "Frame", "primitive": 0} ("primitive" optional, 0), or by name,
+/// {"model": "models/Bike.gltf", "material": "Red"} (see GltfModel); or null.
+template <>
+struct FieldCodec<std::shared_ptr<Material>> {
+    static constexpr FieldKind Kind = FieldKind::Asset;
+    static void Read(const nlohmann::json& v, std::shared_ptr<Material>& out, ReadContext& context);
+    static nlohmann::json Write(const std::shared_ptr<Material>& material);
+};
+
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/render/GltfModel.h"
 #include "engine/render/Primitives.h"
 
 #include <nlohmann/json.hpp>
@@ -194,8 +195,14 @@ void FieldCodec<std::shared_ptr<Mesh>>::Read(const nlohmann::json& v, std::share
             if (!out) throw ContentError("asset \"" + it->get<std::string>() + "\" is not a Mesh");
             return;
         }
+        if (v.contains("model")) {
+            const auto node = v.find("node");
+            if (node == v.end() || !node->is_string()) throw ContentError("a model mesh needs a \"node\" name string");
+            out = Detail::ModelOfReference(v)->NodeMesh(node->get<std::string>());
+            return;
+        }
     }
-    Detail::ThrowKind("a mesh like {\"primitive\": \"Cube\"} or {\"asset\": \"name\"}", v);
+    Detail::ThrowKind("a mesh like {\"primitive\": \"Cube\"}, {\"asset\": \"name\"} or {\"model\": \"path\", \"node\": \"name\"}", v);
 }
 
 nlohmann::json FieldCodec<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& mesh)

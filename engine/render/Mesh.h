@@ -92,7 +92,8 @@ private:
     std::uint64_t m_version = 0;
 };
 
-/// Mesh fields in content: {"primitive": "Cube"} (a built-in shape, shared), {"asset": "name"}, or null.
+/// Mesh fields in content: {"primitive": "Cube"} (a built-in shape, shared), {"asset": "name"},
+/// {"model": "models/Bike.gltf", "node": "Frame"} (a glTF node's mesh, see GltfModel), or null.
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>> {
     static constexpr FieldKind Kind = FieldKind::Asset;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <GLES3/gl3.h>
 
@@ -155,13 +156,23 @@ void Renderer::OnRender(World& world)
 {
     m_statistics = {};
     *m_state = {};
-    const glm::ivec2 size = m_window.DrawableSize();
+    const glm::ivec4 viewport = m_window.Viewport();
+    const glm::ivec2 size{viewport.z, viewport.w};
     if (size.x <= 0 || size.y <= 0) return;
-    glViewport(0, 0, size.x, size.y);
     // Other systems (the tester panel) draw with GL too: take nothing about the state for granted.
     glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    if (size != m_window.DrawableSize()) {
+        // A barred picture: black bars, and every clear of the frame kept inside the picture.
+        glViewport(0, 0, m_window.DrawableSize().x, m_window.DrawableSize().y);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, size.x, size.y);
+    }
+    glViewport(viewport.x, viewport.y, size.x, size.y);
     glDisable(GL_STENCIL_TEST);
     glBlendEquation(GL_FUNC_ADD);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -178,6 +189,9 @@ void Renderer::OnRender(World& world)
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
     if (cameras.empty()) {
+        // A black screen with no word is hard to tell from a hang: say it once, again after a camera came and went.
+        if (!std::exchange(m_reportedNoCamera, true))
+            Log::Error("Scene \"" + world.ActiveSceneName() + "\" has no active camera: nothing is rendered and the screen stays black");
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -203,13 +217,15 @@ void Renderer::OnRender(World& world)
     m_camera.screenParams = {static_cast<float>(size.x), static_cast<float>(size.y), 1.0f + 1.0f / static_cast<float>(size.x),
                              1.0f + 1.0f / static_cast<float>(size.y)};
 
+    if (!cameras.empty()) m_reportedNoCamera = false;
     for (const Camera* camera : cameras) RenderCamera(*camera, renderers, size);
     m_statistics.cameras = static_cast<int>(cameras.size());
 
     m_canvases.Clear();
     CanvasDrawer::Collect(world, m_canvases);
-    m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, size.x, size.y, m_resources);
-    m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, size.x, size.y, m_resources);
+    m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, viewport.x, viewport.y, size.x, size.y, m_resources);
+    m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, viewport.x, viewport.y, size.x, size.y, m_resources);
+    glDisable(GL_SCISSOR_TEST);
     *m_state = {};
     glBindVertexArray(0);
     m_resources.CollectUnused();
@@ -217,7 +233,8 @@ void Renderer::OnRender(World& world)
 
 void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers, glm::ivec2 size)
 {
-    glViewport(0, 0, size.x, size.y);
+    const glm::ivec4 viewport = m_window.Viewport();
+    glViewport(viewport.x, viewport.y, size.x, size.y);
     const CameraClearFlags flags = camera.ClearFlags();
     if (flags != CameraClearFlags::Nothing) {
         // Depth and stencil share one buffer: clearing both at once is a plain fill, depth alone a masked one.

@@ -68,6 +68,8 @@ private:
     std::unique_ptr<StateCache> m_state;
     std::shared_ptr<Mesh> m_skyMesh;
     std::shared_ptr<Shader> m_errorShader;
+    /// Set once a frame without an active camera was reported; cleared when a camera draws again.
+    bool m_reportedNoCamera = false;
     /// Per-camera values every draw of the camera sets.
     struct CameraValues {
         glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f}, inverseViewProjection{1.0f};

@@ -41,7 +41,7 @@ ScreenRenderer::~ScreenRenderer()
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
 }
 
-int ScreenRenderer::Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources)
+int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources)
 {
     if (list.Empty() || width <= 0 || height <= 0) return 0;
     if (!m_shader && !m_shaderMissing) {
@@ -109,7 +109,7 @@ int ScreenRenderer::Draw(const ScreenDrawList& list, int width, int height, GpuR
     glVertexAttrib4f(GlProgram::Normal, 0.0f, 0.0f, -1.0f, 0.0f);
     for (GLuint c = 1; c < 4; ++c) glVertexAttrib4f(GlProgram::TexCoord0 + c, 0.0f, 0.0f, 0.0f, 0.0f);
 
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

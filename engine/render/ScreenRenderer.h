@@ -20,7 +20,9 @@ public:
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
     /// Draws `list` over a framebuffer of `width` x `height` pixels; returns the number of draw calls.
-    int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources);
+    int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources) { return Draw(list, 0, 0, width, height, resources); }
+    /// Draws `list` into the `width` x `height` pixels whose lower-left corner is (`x`, `y`) of the framebuffer.
+    int Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources);
 
 private:
     struct Vertex;

@@ -120,9 +120,18 @@ glm::ivec2 Window::DrawableSize() const
     return {w, h};
 }
 
+glm::ivec4 Window::FitViewport(glm::ivec2 drawable, float maxAspect)
+{
+    if (!(maxAspect > 0.0f) || drawable.y <= 0 || static_cast<float>(drawable.x) <= maxAspect * static_cast<float>(drawable.y))
+        return {0, 0, drawable.x, drawable.y};
+    const int width = std::max(1, static_cast<int>(std::lround(maxAspect * static_cast<float>(drawable.y))));
+    return {(drawable.x - width) / 2, 0, width, drawable.y};
+}
+
 void Window::SyncScreen()
 {
-    const glm::ivec2 size = DrawableSize();
+    const glm::ivec4 viewport = Viewport();
+    const glm::ivec2 size{viewport.z, viewport.w};
     Screen::SetSize(size.x, size.y);
     Screen::SetOrientation(size.x > size.y ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
 }
@@ -135,11 +144,13 @@ void Window::PollEvents(IWindowListener& listener)
     const glm::ivec2 drawable = DrawableSize();
     const float scaleX = static_cast<float>(drawable.x) / static_cast<float>(std::max(windowW, 1));
     const float scaleY = static_cast<float>(drawable.y) / static_cast<float>(std::max(windowH, 1));
+    // Reported relative to the viewport, so that pointers and Screen agree when the picture is barred.
+    const glm::vec2 origin(static_cast<float>(Viewport().x), static_cast<float>(Viewport().y));
     auto mousePosition = [&](int x, int y) {
-        return glm::vec2(static_cast<float>(x) * scaleX, static_cast<float>(drawable.y) - static_cast<float>(y) * scaleY);
+        return glm::vec2(static_cast<float>(x) * scaleX, static_cast<float>(drawable.y) - static_cast<float>(y) * scaleY) - origin;
     };
     auto fingerPosition = [&](float x, float y) {
-        return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y));
+        return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y)) - origin;
     };
 
     SDL_Event e;
@@ -246,7 +257,8 @@ KeyCode Window::TranslateKey(int sdlKey)
     switch (sdlKey) {
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_ESCAPE: return KeyCode::Escape;
     case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_SPACE: return KeyCode::Space;

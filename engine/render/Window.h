@@ -25,15 +25,19 @@ struct WindowSettings {
     bool fullscreen = false;
     /// Waits for the display's refresh on each swap (windows only).
     bool vsync = true;
+    /// Widest shape (width over height) the picture may take; a wider drawable area shows the picture
+    /// centred at this shape with black bars left and right. 0 lets the picture fill any shape.
+    float maxAspect = 0.0f;
     /// Stencil bits of the surface. None by default: nothing draws with the stencil test, and a
     /// software renderer clears depth alone much slower when a stencil shares its buffer.
     int stencilBits = 0;
 };
 
 /// The SDL window (or offscreen surface) with its OpenGL ES 3.0 context, current on the main thread
-/// while the window is open. It keeps Screen's size and orientation equal to its drawable area and
-/// turns SDL's events into listener calls: mouse and touch as pointer reports in pixels with y upward
-/// (the mouse as Input::MousePointerId, fingers by touch index from 0), keys as KeyCode. One window at a time per process.
+/// while the window is open. It keeps Screen's size and orientation equal to its viewport (the whole
+/// drawable area unless WindowSettings::maxAspect bars it) and turns SDL's events into listener calls:
+/// mouse and touch as pointer reports in viewport pixels with y upward (the mouse as
+/// Input::MousePointerId, fingers by touch index from 0), keys as KeyCode. One window at a time per process.
 class Window {
 public:
     Window() = default;
@@ -50,6 +54,10 @@ public:
 
     /// Size of the drawable area in pixels.
     glm::ivec2 DrawableSize() const;
+    /// Where the picture goes in the drawable area: x, y of its lower-left corner, width, height in pixels.
+    glm::ivec4 Viewport() const { return FitViewport(DrawableSize(), m_settings.maxAspect); }
+    /// The largest rectangle of at most `maxAspect` (width over height; 0 = any) centred in `drawable`.
+    static glm::ivec4 FitViewport(glm::ivec2 drawable, float maxAspect);
     /// Delivers every pending event to `listener`.
     void PollEvents(IWindowListener& listener);
     /// Sleeps until an event is pending or `timeoutMs` passed (a paused game waits here).
@@ -66,7 +74,7 @@ public:
     /// The GL driver's description ("OpenGL ES 3.2 Mesa ..., llvmpipe ...").
     const std::string& DriverDescription() const { return m_driver; }
 
-    /// Sets Screen's size and orientation from the drawable area (done on open and on every resize).
+    /// Sets Screen's size and orientation from the viewport (done on open and on every resize).
     void SyncScreen();
 
     /// Maps an SDL key code (SDL_Keycode) to ours; KeyCode::None for keys we don't track.

@@ -13,6 +13,7 @@ list(APPEND ENGINE_SOURCES
   render/ShaderPropertySheet.cpp
   render/Shader.cpp
   render/Material.cpp
+  render/GltfModel.cpp
   render/ShaderGlobals.cpp
   render/RenderSettings.cpp
   render/Camera.cpp
@@ -33,4 +34,6 @@ list(APPEND ENGINE_SOURCES
   render/Window.cpp
   render/CanvasDrawer.cpp
 )
-list(APPEND ENGINE_DEPS PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::STB)
+# glTF models: Debian builds tinygltf as a shared library with its CMake package.
+find_package(TinyGLTF REQUIRED)
+list(APPEND ENGINE_DEPS PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::STB TinyGLTF::TinyGLTF)

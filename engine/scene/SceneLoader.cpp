@@ -8,6 +8,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/reflect/ContentReport.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
@@ -33,6 +35,9 @@ std::set<std::string>& PrefabsInProgress()
     return loading;
 }
 
+/// How many prefab files may be read inside one another.
+constexpr std::size_t MaxPrefabNesting = 16;
+
 std::string WithoutJson(std::string path)
 {
     if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
@@ -49,10 +54,10 @@ bool ReadDocument(const std::string& relativePath, json& out, std::string& error
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = relativePath + ": not valid JSON: " + e.what();
+    const std::string text = buffer.str();
+    std::string fault;
+    if (!ParseJsonText(text, out, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
+        error = relativePath + ": " + fault;
         return false;
     }
     return true;
@@ -99,15 +104,17 @@ private:
         const json* entry;
     };
 
-    GameObject* CreateObject(const json& entry, GameObject* parent)
+    GameObject* CreateObject(const json& entry, GameObject* parent, int depth = 1)
     {
-        if (!entry.is_object()) throw ContentError("an object entry must be a JSON object, found " + entry.dump());
+        if (!entry.is_object()) throw ContentError(ContentText("an object entry must be a JSON object, found {}", Excerpt{entry}));
         const auto named = entry.find("name");
         const bool nameIsText = named == entry.end() || named->is_string();
-        const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : named->dump();
+        const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : JsonExcerpt(*named);
         try {
             if (!nameIsText) throw ContentError("\"name\" must be a string");
-            return CreateObjectUnchecked(entry, parent, name);
+            if (depth > MaxObjectDepth)
+                throw ContentError("objects nested deeper than " + std::to_string(MaxObjectDepth) + " (\"children\" inside \"children\")");
+            return CreateObjectUnchecked(entry, parent, name, depth);
         } catch (const LocatedError&) {
             throw;
         } catch (const ContentError& e) {
@@ -116,7 +123,7 @@ private:
         }
     }
 
-    GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name)
+    GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name, int depth)
     {
         static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation", "scale",
                                                    "components", "children", "prefab", "overrides"};
@@ -166,7 +173,7 @@ private:
         if (entry.contains("children")) {
             const json& children = entry["children"];
             if (!children.is_array()) throw ContentError("\"children\" must be a list");
-            for (const json& child : children) CreateObject(child, o);
+            for (const json& child : children) CreateObject(child, o, depth + 1);
         }
         if (entry.contains("overrides")) {
             if (!entry.contains("prefab")) throw ContentError("\"overrides\" needs a \"prefab\" to override");
@@ -220,6 +227,8 @@ private:
     {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers");
+        if (!Detail::FitsNumber<float>(v[0]) || !Detail::FitsNumber<float>(v[1]) || !Detail::FitsNumber<float>(v[2]))
+            throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers within the range of a float");
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
@@ -265,6 +274,9 @@ private:
             }
         }
     }
+
+    /// How deep "children" may nest in one file; the objects of copied prefabs add their own levels.
+    static constexpr int MaxObjectDepth = 48;
 
     SceneTemplate& m_scene;
     std::unordered_map<std::string, GameObject*> m_ids;
@@ -320,6 +332,11 @@ GameObject* SceneLoader::LoadPrefab(const std::string& path, std::string& error)
     if (auto it = cache.find(key); it != cache.end()) return it->second->roots.front();
     if (!PrefabsInProgress().insert(key).second) {
         error = key + ".json: the prefab contains itself";
+        return nullptr;
+    }
+    if (PrefabsInProgress().size() > MaxPrefabNesting) {
+        PrefabsInProgress().erase(key);
+        error = key + ".json: prefabs nested deeper than " + std::to_string(MaxPrefabNesting) + " (prefabs inside prefabs)";
         return nullptr;
     }
     auto scene = LoadFile(key + ".json", error);

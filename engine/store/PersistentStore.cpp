@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -74,6 +76,21 @@ std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 void LogFallBack(const std::string& what)
 {
     Log::Error(what + "; keeping values in memory, nothing will persist");
+}
+
+/// The size of a store file too short to hold a database page (a write cut off before the first page,
+/// a truncated copy), unless its write-ahead log holds what was written; nothing for other files.
+/// SQLite would take such a file for an empty database and start over without a word.
+std::optional<std::uintmax_t> TooShortForAStore(const std::string& path)
+{
+    constexpr std::uintmax_t SmallestDatabase = 512;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size >= SmallestDatabase) return std::nullopt;
+    const std::uintmax_t log = fs::exists(path + "-wal", ec) ? fs::file_size(path + "-wal", ec) : 0;
+    if (!ec && log > 0) return std::nullopt;
+    return size;
 }
 
 /// A free name beside `path` for a file set aside: "<path>.corrupt-<unix time>", with "-2", "-3"...
@@ -307,7 +324,13 @@ bool PersistentStore::Open(const std::string& path)
     }
 
     std::string message;
-    auto outcome = Connection::OpenFile(filename, m_connection, message);
+    auto outcome = Connection::Outcome::Ok;
+    if (const auto size = TooShortForAStore(path)) {
+        outcome = Connection::Outcome::Corrupt;
+        message = "a file of " + std::to_string(*size) + " bytes";
+    } else {
+        outcome = Connection::OpenFile(filename, m_connection, message);
+    }
     if (outcome == Connection::Outcome::Corrupt) {
         const std::string aside = AsideName(path);
         fs::rename(path, aside, ec);

@@ -1,5 +1,4 @@
 list(APPEND GAME_SOURCES
-  flow/FieldReport.cpp
   flow/GameManager.cpp
   flow/PhaseController.cpp
   flow/UIManager.cpp

@@ -15,10 +15,12 @@
 #include "game/flow/FieldReport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
+#include "game/flow/UIManager.h"
 #include "game/swipe/Arrow.h"
 #include "game/swipe/CircleBehaviour.h"
 #include "game/swipe/TouchHandler.h"
 #include "game/swipe/Tutorial.h"
+#include "game/ui/GameSettings.h"
 #include "game/vehicles/IVehicle.h"
 #include "platform/tween/Tween.h"
 
@@ -179,6 +181,10 @@ Arrow* ArrowController::GetClosestArrow() const
 
 void ArrowController::Update()
 {
+    if (RideEnded()) {
+        LeaveScreenForResult();
+        return;
+    }
     Arrow* closest = GetClosestArrow();
     if (!closest) return;
     const float distance = glm::distance(closest->GetTransform().Position(), m_circle->GetTransform().Position());
@@ -208,10 +214,14 @@ ArrowController::Verdict ArrowController::Judge(ArrowDirection direction, float 
     return Verdict::Unknown;
 }
 
+float ArrowController::SwipeGate() { return m_swipeStrength / GameSettings::SwipeSensitivity(); }
+
 void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
 {
     const glm::vec2 delta = eventData.Delta();
-    if (!(std::abs(delta.x) > m_swipeStrength || std::abs(delta.y) > m_swipeStrength)) return;
+    const float gate = SwipeGate();
+    if (!(std::abs(delta.x) > gate || std::abs(delta.y) > gate)) return;
+    if (RideEnded()) return;
 
     Arrow* arrow = CurrentArrow();
     if (!arrow) {
@@ -220,7 +230,7 @@ void ArrowController::OnDrag(Engine::UI::PointerEventData& eventData)
         DefeatVehicle("a swipe at the empty circle");
         return;
     }
-    switch (Judge(arrow->Direction(), delta.x, delta.y, m_swipeStrength)) {
+    switch (Judge(arrow->Direction(), delta.x, delta.y, gate)) {
     case Verdict::Right: RightSwipe(*arrow); return;
     case Verdict::Neither: return;
     case Verdict::Wrong:
@@ -252,11 +262,34 @@ void ArrowController::DefeatVehicle(const char* reason) const
     const PhaseController* phases = PhaseController::Instance();
     IVehicle* vehicle = phases ? phases->Vehicle() : nullptr;
     if (!vehicle) {
-        Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
-                           " found no vehicle to defeat");
+        if (!std::exchange(m_noVehicleReported, true))
+            Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
+                               " found no vehicle to defeat (reported once per ride)");
         return;
     }
     vehicle->Defeat();
+}
+
+bool ArrowController::RideEnded()
+{
+    const PhaseController* phases = PhaseController::Instance();
+    if (!phases) return false;
+    const IVehicle* vehicle = phases->Vehicle();
+    return (vehicle && vehicle->IsDead()) || phases->CurrentPhase() == Phase::FourthPhase;
+}
+
+void ArrowController::LeaveScreenForResult()
+{
+    const UIManager* panels = UIManager::Instance();
+    if (!panels) return;
+    const Engine::GameObject* complete = panels->MCompletePanel();
+    const Engine::GameObject* gameOver = panels->MGameOverPanel();
+    const bool resultShowing = (complete && complete->ActiveInHierarchy()) || (gameOver && gameOver->ActiveInHierarchy());
+    if (!resultShowing) return;
+    m_currentArrow = nullptr;
+    if (CircleBehaviour* circle = m_circle.Get()) circle->GetGameObject().SetActive(false);
+    for (const Engine::Handle<Arrow>& arrow : *m_spawnedArrowsList)
+        if (Arrow* live = arrow.Get()) live->GetGameObject().SetActive(false);
 }
 
 bool ArrowController::IsTutorialRequired() const

@@ -33,12 +33,16 @@ class Tutorial;
 /// (the vehicle is defeated, "Swiped arrow !COOL") before CurrentArrow is cleared. With no arrows
 /// nothing is elected and nothing is missed.
 ///
-/// OnDrag judges every drag against CurrentArrow: a delta over m_swipeStrength on either axis (strictly)
-/// is a swipe, judged on the arrow's axis alone. A right swipe marks the arrow and pulses the circle
+/// OnDrag judges every drag against CurrentArrow: a delta over SwipeGate() (m_swipeStrength at the
+/// default sensitivity) on either axis (strictly) is a swipe, judged on the arrow's axis alone. A right swipe marks the arrow and pulses the circle
 /// (and in the tutorial continues it, logging "this11", "this1", "this21" or "this"); a wrong one logs
 /// "!COOL", sets the time scale to 0.75 and defeats the vehicle; a swipe with no current arrow logs
 /// "No Arrows !COOL" and defeats it. While the tutorial is required, wrong and empty swipes are ignored.
 /// A component exactly at the bound is neither right nor wrong. A Down arrow is judged like the others.
+///
+/// Once the ride has ended (the vehicle is dead or the fourth phase reached) the track stops electing,
+/// missing and judging, so an ended ride is never defeated again; when a result panel (complete or game
+/// over) is showing, the circle and the arrows leave the screen.
 ///
 /// Content: "m_tutorial", "m_arrowTemplate" (an object carrying an Arrow), "m_startPoint", "m_endPoint",
 /// "m_circle", "m_spawnDelay" (seconds, 0) and "m_arrowSpeed" (travels per second, 1; must be above 0).
@@ -61,6 +65,9 @@ public:
     float TravelTime() const { return 1.0f / m_arrowSpeed; }
     /// Threshold of a swipe, in pixels per drag event.
     static constexpr float SwipeStrength() { return m_swipeStrength; }
+    /// The threshold the judgement applies: SwipeStrength() divided by the player's swipe sensitivity
+    /// (GameSettings; 1 by default, which keeps SwipeStrength()).
+    static float SwipeGate();
     /// Distance from the circle (exclusive) within which an arrow can be current, in canvas units.
     static constexpr float DetectDistance() { return m_detectDistance; }
 
@@ -93,6 +100,10 @@ private:
     void RightSwipe(Arrow& arrow);
     void DefeatVehicle(const char* reason) const;
     bool IsTutorialRequired() const;
+    /// Whether the ride is over: the phase controller's vehicle is dead or the fourth phase has begun.
+    static bool RideEnded();
+    /// Hides the circle and every arrow once the complete or game-over panel shows.
+    void LeaveScreenForResult();
     /// Whether the content CreateArrows needs is there (reporting what is missing).
     bool CanCreateArrows() const;
 
@@ -112,6 +123,8 @@ private:
     static inline Engine::Handle<Arrow> m_currentArrow;
     static constexpr float m_swipeStrength = 20.0f;
     static constexpr float m_detectDistance = 160.0f;
+    // A ride without a vehicle reports it once, not on every drag.
+    mutable bool m_noVehicleReported = false;
 };
 
 }  // namespace Game

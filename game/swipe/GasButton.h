@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/event/Delegate.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Component.h"
@@ -34,12 +36,23 @@ public:
 
     /// Raised for every press on a gas button.
     static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerDownEvent{s_onPointerDown};
-    /// Raised for every release of a press on a gas button.
+    /// Raised when the last finger holding a gas button lets go: while another finger still holds it, a
+    /// release keeps the gas on.
     static inline constinit Engine::Sink<Engine::UI::PointerEventData&> OnPointerUpEvent{s_onPointerUp};
 
-    /// UI event system callbacks: raise the matching event with the same record.
+    /// UI event system callbacks: raise the matching event with the same record (a release only when it
+    /// frees the button).
     void OnPointerDown(Engine::UI::PointerEventData& eventData) override;
     void OnPointerUp(Engine::UI::PointerEventData& eventData) override;
+    /// Whether a finger (or the mouse) holds this button.
+    bool IsHeld() const { return !m_heldPointers.empty(); }
+
+protected:
+    /// A button switched off forgets its presses: their releases never reach it.
+    void OnDisable() override;
+
+private:
+    std::vector<int> m_heldPointers;
 };
 
 }  // namespace Game

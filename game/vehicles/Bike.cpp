@@ -38,6 +38,13 @@ void Bike::Start()
     GasButton::OnPointerUpEvent.Subscribe(this, &Bike::Brake);
 }
 
+void Bike::FixedUpdate()
+{
+    const Wheel* wheel = m_wheel.Get();
+    if (m_stallWatch.Step(wheel ? &wheel->GetTransform() : nullptr, m_phaseController.Get(), m_isDead, Engine::Time::FixedDeltaTime))
+        Defeat();
+}
+
 void Bike::OnDestroy()
 {
     GasButton::OnPointerDownEvent.Unsubscribe(this, &Bike::Gas);

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/vehicles/IVehicle.h"
+#include "game/vehicles/VehicleSupport.h"
 
 namespace Orvik::CameraRig {
 class VirtualCamera;
@@ -57,6 +58,8 @@ public:
 
 protected:
     void Start() override;
+    /// Defeats a ride that stalled in the stunt (VehicleSupport::StallWatch).
+    void FixedUpdate() override;
     void OnDestroy() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
@@ -73,6 +76,7 @@ private:
     std::vector<Engine::Handle<Orvik::CameraRig::VirtualCamera>> m_cameraList;
     float m_gameOverScreenDelay = 3.0f;
     bool m_isDead = false;
+    VehicleSupport::StallWatch m_stallWatch;
 };
 
 }  // namespace Game

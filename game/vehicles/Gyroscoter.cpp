@@ -60,6 +60,10 @@ void Gyroscoter::OnDestroy()
 
 void Gyroscoter::FixedUpdate()
 {
+    const Wheel* wheel = m_wheel.Get();
+    if (m_stallWatch.Step(wheel ? &wheel->GetTransform() : nullptr, m_phaseController.Get(), m_isDead, Engine::Time::FixedDeltaTime))
+        Defeat();
+
     const Engine::Rigidbody* root = m_rigidbodyRoot.Get();
     Engine::Transform* person = m_person.Get();
     if (!root || !person || !(m_maxVelocity > 0.0f)) return;

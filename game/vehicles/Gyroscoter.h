@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/vehicles/IVehicle.h"
+#include "game/vehicles/VehicleSupport.h"
 
 namespace Orvik::CameraRig {
 class VirtualCamera;
@@ -77,6 +78,7 @@ private:
     float m_maxVelocity = 10.0f;
     float m_gameOverScreenDelay = 3.0f;
     bool m_isDead = false;
+    VehicleSupport::StallWatch m_stallWatch;
 };
 
 }  // namespace Game

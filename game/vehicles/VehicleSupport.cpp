@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/FieldReport.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Phase.h"
 #include "game/flow/PhaseController.h"
 #include "platform/camera_rig/VirtualCamera.h"
 
@@ -16,8 +18,7 @@ GameManager* Manager(const Engine::Component& vehicle, const char* operation)
 {
     GameManager* manager = GameManager::Instance();
     if (!manager)
-        Engine::Log::Error(vehicle.Type().name + " on \"" + vehicle.GetGameObject().Name() + "\": " + operation +
-                           " found no GameManager registered");
+        Engine::Log::Error(Engine::ContentText("{}: {} found no GameManager registered", Engine::ComponentPlace(vehicle), operation));
     return manager;
 }
 
@@ -67,6 +68,24 @@ void Retarget(const Engine::Component& vehicle, const std::vector<Engine::Handle
         camera->SetFollow(aim);
         camera->SetLookAt(aim);
     }
+}
+
+bool StallWatch::Step(const Engine::Transform* body, const PhaseController* phases, bool isDead, float deltaTime)
+{
+    if (!body || !phases || isDead || m_reported || !(deltaTime > 0.0f)) return false;
+    const glm::vec3 position = body->Position();
+    const bool moved = !m_hasLast || glm::length(position - m_lastPosition) > StillSpeed * deltaTime;
+    m_lastPosition = position;
+    m_hasLast = true;
+    const Phase phase = phases->CurrentPhase();
+    if (moved || (phase != Phase::SecondPhase && phase != Phase::ThirdPhase)) {
+        m_stillFor = 0.0f;
+        return false;
+    }
+    m_stillFor += deltaTime;
+    if (m_stillFor < StallSeconds) return false;
+    m_reported = true;
+    return true;
 }
 
 }  // namespace Game::VehicleSupport

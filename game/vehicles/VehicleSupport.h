@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <glm/glm.hpp>
+
 namespace Orvik::CameraRig {
 class VirtualCamera;
 }
@@ -39,6 +41,26 @@ void SetModelActive(const Engine::Component& vehicle, const Engine::Handle<Engin
 /// Every camera of `cameras`, in order, follows and looks at `target` (absent cameras are reported).
 void Retarget(const Engine::Component& vehicle, const std::vector<Engine::Handle<Orvik::CameraRig::VirtualCamera>>& cameras,
               const Engine::Handle<Engine::Transform>& target);
+
+/// Finds a ride that has stalled: the vehicle stood still for StallSeconds of game time during the stunt
+/// or after it (second or third phase), before the level is complete. Fed once per physics step.
+class StallWatch {
+public:
+    /// Game time (scaled seconds) a vehicle may stand still in the stunt before it is defeated.
+    static constexpr float StallSeconds = 3.0f;
+    /// Below this speed (metres per second) a vehicle counts as standing still.
+    static constexpr float StillSpeed = 0.05f;
+
+    /// `body` is a transform that moves with the vehicle (its driven wheel); `deltaTime` the step's
+    /// scaled time. True once, on the step that completes the stall, for a vehicle still alive.
+    bool Step(const Engine::Transform* body, const PhaseController* phases, bool isDead, float deltaTime);
+
+private:
+    glm::vec3 m_lastPosition{0.0f};
+    bool m_hasLast = false;
+    float m_stillFor = 0.0f;
+    bool m_reported = false;
+};
 
 }  // namespace VehicleSupport
 }  // namespace Game

@@ -4,8 +4,10 @@ list(APPEND GAME_SOURCES
   vehicles/SimpleCarController.cpp
   vehicles/GyroParent.cpp
   vehicles/Gyroscoter.cpp
+  vehicles/Ragdoll.cpp
   vehicles/TestBike.cpp
   vehicles/VehicleSupport.cpp
   vehicles/Wheel.cpp
   vehicles/WheelParent.cpp
+  vehicles/WheelSpin.cpp
 )

@@ -133,6 +133,7 @@ def run(site, screenshot_path):
         page.wait_line("Change Time Scale", 40, before)
         time.sleep(6)
         fps = (browser.evaluate("window.orvikFrames") - frames_before) / (time.time() - ride_started)
+        frame_ms = browser.evaluate("window.orvikFrameMs || 0")
         # Ride on until the complete panel's NEXT takes: it stores the next level.
         for attempt in range(8):
             time.sleep(2)
@@ -154,9 +155,9 @@ def run(site, screenshot_path):
         after_reload = stored_level(page.log())
         if after_reload != level + 1:
             raise Failure("after a reload the stored level is %s, not %d" % (after_reload, level + 1))
-        print("browser build: first frame %.0f ms after the page started loading; %.0f frames per second while riding; "
-              "level %d -> %d kept over a reload; took %.1f s" % (first_frame_ms, fps, level, after_reload,
-                                                                  time.time() - started))
+        print("browser build: first frame %.0f ms after the page started loading; %.0f frames per second while riding, "
+              "%.1f ms of main thread per frame; level %d -> %d kept over a reload; took %.1f s"
+              % (first_frame_ms, fps, frame_ms, level, after_reload, time.time() - started))
         sizes = ", ".join("%s %.2f MB" % (n, os.path.getsize(os.path.join(site, n)) / 1e6)
                           for n in ("game.wasm", "game.js", "game.data"))
         print("browser build: " + sizes)

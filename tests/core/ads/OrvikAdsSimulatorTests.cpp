@@ -70,8 +70,8 @@ TEST_F(OrvikAdsSimulatorTest, EachCasePlaysItsOutcome)
     const Case cases[] = {
         {AdsRewardCase::RewardWatched, true, {"raised:Availability(true)", "raised:RewardedStarted"},
          {"raised:Rewarded", "A.onFinishedSuccess"}},
-        {AdsRewardCase::CloseReward, true, {"raised:Availability(true)", "raised:RewardedStarted"},
-         {"raised:Rewarded", "A.onClosed"}},
+        // A closed video is no reward: the rewarded event is not raised for it.
+        {AdsRewardCase::CloseReward, true, {"raised:Availability(true)", "raised:RewardedStarted"}, {"A.onClosed"}},
         {AdsRewardCase::NoInternet, false, {"raised:Availability(false)", "raised:RewardedShowFailed", "A.onError(-1)"}, {}},
         {AdsRewardCase::None, true, {"A.onError(-1)"}, {}},
     };

@@ -108,14 +108,16 @@ TEST_F(RewardedVideoTest, EmptyPlacementLeavesThePlacementParameterOut)
     EXPECT_EQ(ParametersOf("ad_rewarded_fail"), (AnalyticsParameters{{"fail_reason", "E1"}}));
 }
 
-TEST_F(RewardedVideoTest, WithoutAnOpenReportTheFlagsOfThePreviousVideoStand)
+// An adapter that never reports Opened: the accepted request itself clears what the previous, fully
+// rewarded video left, so a mere Closed report of the next one is no reward.
+TEST_F(RewardedVideoTest, AcceptedRequestClearsTheFlagsOfThePreviousVideo)
 {
     RequestRewarded("A");
     Play({"Opened", "Rewarded", "Closed"});
     RequestRewarded("B");
     journal->Take();
     Play({"Closed"});
-    EXPECT_EQ(journal->Take(), (Strings{"B.onClosed", "event:ad_rewarded_show", "B.onFinishedSuccess", "raised:Rewarded"}));
+    EXPECT_EQ(journal->Take(), (Strings{"B.onClosed", "event:ad_rewarded_cancel"}));
 }
 
 TEST_F(RewardedVideoTest, SkipSwitchSucceedsAtOnceWithoutNetworkOrAnalytics)

@@ -32,6 +32,7 @@
 #include "platform/di/SignalBus.h"
 #include "tests/core/boot/BootFixture.h"
 #include "tests/core/boot/BootTestTypes.h"
+#include "tests/engine/scene/TempContent.h"
 
 namespace BootTest {
 
@@ -150,6 +151,20 @@ TEST_F(CoreInstallerTest, PreInstallWithoutTheLoaderAssetAddsOnlyTheCoreInstalle
     EXPECT_TRUE(ProjectContext::Instance().SettingsAssetInstallers().empty());
     EXPECT_EQ(Lines(Engine::LogLevel::Error),
               (Strings{"The settings asset \"CoreLoaderConfigs\" is missing from the resources: no waiters and no "
+                       "template installers of the loader are installed"}));
+}
+
+// A loader file that is there but damaged is not reported as missing: its own error names the fault.
+TEST_F(CoreInstallerTest, PreInstallWithADamagedLoaderAssetSaysItCouldNotBeRead)
+{
+    Engine::Testing::TempContent content;
+    content.Write("resources/CoreLoaderConfigs.json", R"({"type": "CoreLoaderConfigs", "m_waiters": 3})");
+    Engine::Resources::ClearCache();
+    CoreInstaller::OnPreInstallProjectContext();
+    EXPECT_EQ(ProjectContext::Instance().CodeInstallers().size(), 1u);
+    EXPECT_EQ(Lines(Engine::LogLevel::Error),
+              (Strings{"resources/CoreLoaderConfigs.json: CoreLoaderConfigs, field \"m_waiters\": expected a list, found 3",
+                       "The settings asset \"CoreLoaderConfigs\" could not be read (see the error above): no waiters and no "
                        "template installers of the loader are installed"}));
 }
 

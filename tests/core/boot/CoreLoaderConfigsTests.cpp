@@ -13,6 +13,7 @@
 #include "platform/di/InjectionError.h"
 #include "tests/core/boot/BootFixture.h"
 #include "tests/core/boot/BootTestTypes.h"
+#include "tests/engine/scene/TempContent.h"
 
 namespace BootTest {
 
@@ -138,6 +139,33 @@ TEST_F(CoreLoaderConfigsTest, InstallationFailsOnAnEmptyWaiterOrAnUnsharedLoader
     EXPECT_EQ(Lines(Engine::LogLevel::Error),
               (Strings{"CoreLoaderConfigs lists an empty waiter at position 0",
                        "CoreLoaderConfigs can install only when it was obtained through CoreLoaderConfigs::Load"}));
+}
+
+}  // namespace BootTest
+
+namespace BootTest {
+
+// One template installer that can't be loaded (its prefab or a settings asset it names is missing or
+// damaged) is left out with an error naming it; the others are still installed.
+TEST_F(CoreLoaderConfigsTest, FaultyTemplateInstallerIsLeftOutAndTheOthersStay)
+{
+    Engine::Testing::TempContent content;
+    content.Write("prefabs/QaGoodInstaller.json", R"({"objects": [{"name": "Good", "components": [{"type": "BootIdleInstaller"}]}]})");
+    content.Write("prefabs/QaNeedsPrefab.json",
+                  R"({"objects": [{"name": "Needs", "components": [{"type": "BootIdleInstaller", "m_template": {"prefab": "prefabs/QaAbsent"}}]}]})");
+    nlohmann::json document = {{"type", "CoreLoaderConfigs"},
+                               {"m_templateInstallers", {{{"prefab", "prefabs/QaNeedsPrefab"}}, {{"prefab", "prefabs/QaGoodInstaller"}}}}};
+    std::string error;
+    auto loader = std::dynamic_pointer_cast<CoreLoaderConfigs>(Engine::Resources::FromDocument(document, "CoreLoaderConfigs", error));
+    ASSERT_TRUE(loader) << error;
+    ASSERT_EQ(loader->TemplateInstallers().size(), 1u);
+    EXPECT_EQ(loader->TemplateInstallers()[0]->GetGameObject().Name(), "Good");
+    const Strings lines = world.Log().Texts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "resources/CoreLoaderConfigs.json: CoreLoaderConfigs, field \"m_templateInstallers\": item 0: prefab \"prefabs/QaNeedsPrefab\": "
+              "prefabs/QaNeedsPrefab.json: object \"Needs\", component BootIdleInstaller, field \"m_template\": prefab \"prefabs/QaAbsent\": "
+              "prefabs/QaAbsent.json: file not found in " + content.Root().string() + "; the item is left out");
 }
 
 }  // namespace BootTest

@@ -119,6 +119,11 @@ TEST(RemoteConfig, SetJsonAppliesOnlyParsedValuesToExactNames)
         {"interstitial_timeout", "1.2.3", 30.0f},       // trailing garbage
         {"interstitial_timeout", "", 30.0f},            // empty text
         {"interstitial_timeout", "1e", 30.0f},          // exponent without digits
+        {"interstitial_timeout", "1e39", 30.0f},        // beyond a float's range: not a number
+        {"interstitial_timeout", "3.4028236e38", 30.0f},  // just past the largest float
+        {"interstitial_timeout", "-1e39", 30.0f},       // beyond the range below
+        {"interstitial_timeout", "3.4028234e38", 3.4028234e38f},  // the largest float itself
+        {"interstitial_timeout", "+2.5", 2.5f},         // plus sign
     };
     for (const Case& c : cases) {
         TimeoutSettings settings;

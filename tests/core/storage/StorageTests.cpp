@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/storage/StorableTypes.h"
 #include "core/storage/Storage.h"
 #include "tests/support/HeadlessWorld.h"
@@ -34,6 +36,13 @@ public:
     static void Reflect(StorableBuilder<Note>& t) { t.Member("m_text", &Note::m_text); }
 };
 
+/// A class that holds itself, as deep as a document nests it.
+class Chain final : public IStorable {
+public:
+    std::shared_ptr<Chain> m_next;
+    static void Reflect(StorableBuilder<Chain>& t) { t.Member("m_next", &Chain::m_next); }
+};
+
 class Progress final : public IStorable {
 public:
     int m_level = 0;
@@ -43,6 +52,7 @@ public:
     std::optional<std::string> m_nickname;
     std::shared_ptr<IWeapon> m_weapon;
     std::shared_ptr<Note> m_note;
+    std::shared_ptr<Chain> m_chain;
     static void Reflect(StorableBuilder<Progress>& t)
     {
         t.Member("m_level", &Progress::m_level)
@@ -51,7 +61,8 @@ public:
             .Member("m_scores", &Progress::m_scores)
             .Member("m_nickname", &Progress::m_nickname)
             .Member("m_weapon", &Progress::m_weapon)
-            .Member("m_note", &Progress::m_note);
+            .Member("m_note", &Progress::m_note)
+            .Member("m_chain", &Progress::m_chain);
     }
 };
 
@@ -79,6 +90,21 @@ public:
 
 using namespace StorageTestData;
 
+namespace {
+/// A stored Progress whose m_chain nests `levels` Chain objects.
+const std::string& ChainText(int levels)
+{
+    static std::map<int, std::string> texts;
+    std::string& text = texts[levels];
+    if (text.empty()) {
+        text = R"({"m_chain": )";
+        for (int i = 1; i < levels; ++i) text += R"({"m_next": )";
+        text += "{}" + std::string(levels - 1, '}') + "}";
+    }
+    return text;
+}
+}  // namespace
+
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +112,7 @@ protected:
         StorableTypes::Register<Sword>();
         StorableTypes::Register<Bow>();
         StorableTypes::Register<Note>();
+        StorableTypes::Register<Chain>();
         StorableTypes::Register<Progress>();
     }
     static bool Result(const std::shared_ptr<Orvik::Rx::IObservable<bool>>& observable)
@@ -174,6 +201,12 @@ TEST_F(StorageTest, FailedLoadsLogOneErrorAndKeepPersistence)
         {"unregistered type", R"({"m_weapon": {"$type": "std.string"}})", "is not a storable class"},
         {"incompatible type", R"({"m_weapon": {"$type": "StorageTestData.Note", "m_text": "x"}})", "is not compatible with StorageTestData.IWeapon"},
         {"abstract without type", R"({"m_weapon": {"m_damage": 1}})", "is not a storable class"},
+        {"whole number past its member's range", R"({"m_level": 3000000000})",
+         "the whole number 3000000000 at $.m_level is out of range (-2147483648 to 2147483647)"},
+        {"float overflow", R"({"m_speed": 1e39})", "the number at $.m_speed is out of range"},
+        {"number no double holds", R"({"m_speed": 1e999})", "not valid JSON: a number out of range"},
+        {"class nested in itself past the limit", ChainText(100).c_str(), "data objects nested deeper than 64 at $.m_chain.m_next.m_next"},
+        {"document nested past the JSON limit", ChainText(5000).c_str(), "nested deeper than 128 at line 1"},
     };
     for (const Case& c : cases) {
         m_world.Log().Clear();

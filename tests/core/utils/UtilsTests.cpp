@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <locale>
 
 #include "core/utils/ArrayExt.h"
@@ -24,6 +25,13 @@ TEST(StringUtils, FormatsCountsWithUnits)
     for (const Case& c : cases) EXPECT_EQ(StringUtils::ToFormatedValue(c.value), c.expected) << c.value;
     EXPECT_EQ(StringUtils::ToFormatedValue(1499.9), "1.50K");  // truncated to 1499 first
     EXPECT_EQ(StringUtils::ToFormatedValue(2000), "2.00K");
+    // Doubles that no 64-bit integer holds: the nearest end of the range, NaN as 0.
+    const std::string largest = StringUtils::ToFormatedValue(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(StringUtils::ToFormatedValue(1e300), largest);
+    EXPECT_EQ(StringUtils::ToFormatedValue(std::numeric_limits<double>::infinity()), largest);
+    EXPECT_EQ(StringUtils::ToFormatedValue(9223372036854775808.0), largest);
+    EXPECT_EQ(StringUtils::ToFormatedValue(-std::numeric_limits<double>::infinity()), "-9223372036854775808");
+    EXPECT_EQ(StringUtils::ToFormatedValue(std::nan("")), "0");
 }
 
 TEST(StringUtils, FormattedValuesUseTheLocaleDecimalSeparator)
@@ -73,6 +81,16 @@ TEST(ArrayExt, ShuffleIsRepeatableForASeedAndLeavesTheInput)
     EXPECT_EQ(sorted, input);
     EXPECT_EQ(ArrayExt::Shuffle(std::vector<int>{7}), std::vector<int>{7});
     EXPECT_NE(ArrayExt::Shuffle(input, 1), ArrayExt::Shuffle(input, 2));
+}
+
+// A seed names one order on every standard library: these orders were worked out apart from the code,
+// from the std::mt19937 sequence (top 31 bits of each draw, sorted as keys). GNU's
+// uniform_int_distribution happens to draw the same keys; the web build's library (libc++) does not.
+TEST(ArrayExt, ShuffleGivesTheSameOrderForASeedOnEveryStandardLibrary)
+{
+    const std::vector<int> input = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(ArrayExt::Shuffle(input, 42), (std::vector<int>{9, 4, 1, 10, 8, 7, 5, 6, 2, 3}));
+    EXPECT_EQ(ArrayExt::Shuffle(input, 7), (std::vector<int>{1, 2, 10, 4, 5, 8, 7, 3, 9, 6}));
 }
 
 TEST(ArrayExt, SubArrayCopiesARangeAndRejectsOutside)

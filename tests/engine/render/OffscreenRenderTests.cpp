@@ -318,6 +318,17 @@ TEST_F(RenderPixels, NoCameraClearsToBlack)
     const FrameImage frame = Frame();
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(100, 100), Color(0, 0, 0, 1)));
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(5, 5), Green));
+    // One error line says why the screen is black, not one per frame; a camera that comes and goes
+    // again brings it back once.
+    Frame();
+    const std::string line = "Scene \"" + GetWorld().ActiveSceneName() + "\" has no active camera: nothing is rendered and the screen stays black";
+    EXPECT_EQ(Log().Count(line), 1);
+    Camera* camera = AddCamera();
+    Frame();
+    GetWorld().DestroyImmediate(&camera->GetGameObject());
+    Frame();
+    Frame();
+    EXPECT_EQ(Log().Count(line), 2);
 }
 
 }  // namespace

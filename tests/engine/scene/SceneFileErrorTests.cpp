@@ -22,6 +22,23 @@ std::string WithContent(std::string text, const std::string& folder)
 
 std::string Scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
 
+/// An object "n" holding `levels` - 1 levels of children named "n".
+std::string NestedChildren(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+/// "n/n/.../n" with `levels` names.
+std::string NestedPath(int levels)
+{
+    std::string path = "n";
+    for (int i = 1; i < levels; ++i) path += "/n";
+    return path;
+}
+
 // Each row writes scenes/Bad.json (and any prefabs it needs) and names the error line the load must log.
 struct BadFileCase {
     const char* name;
@@ -103,6 +120,21 @@ TEST_F(SceneFileErrorTest, FaultyFileFailsWithItsPlaceAndLoadsNothing)
          {{"scenes/Bad.json", Scene(R"({"name": "Placed", "prefab": "prefabs/QaMissing"})")}},
          prefix + R"(object "Placed": prefab "prefabs/QaMissing": prefabs/QaMissing.json: file not found in {content})"},
         {"missing scene file", {}, R"(Scene "Bad" could not be loaded: scenes/Bad.json: file not found in {content})"},
+        {"placement beyond a float's range",
+         {{"scenes/Bad.json", Scene(R"({"name": "Thing", "position": [0, 1e39, 0]})")}},
+         prefix + R"(object "Thing": "position" must be an array of 3 numbers within the range of a float)"},
+        {"number beyond a double's range",
+         {{"scenes/Bad.json", Scene(R"({"name": "Thing", "position": [0, 7E88888888888, 0]})")}},
+         prefix + "not valid JSON: a number out of range: [json.exception.out_of_range.406] number overflow parsing '7E88888888888'"},
+        {"children nested past the limit", {{"scenes/Bad.json", Scene(NestedChildren(60))}},
+         prefix + R"(object ")" + NestedPath(49) + R"(": objects nested deeper than 48 ("children" inside "children"))"},
+        // 10,000 levels of lists: refused before the parser or any writer walks them.
+        {"lists nested past the limit",
+         {{"scenes/Bad.json", R"({"objects": )" + std::string(10000, '[') + std::string(10000, ']') + "}"}},
+         prefix + "nested deeper than 128 at line 1, column 140"},
+        {"an object entry that is a deep list, quoted in part",
+         {{"scenes/Bad.json", R"({"objects": [)" + std::string(100, '[') + std::string(100, ']') + "]}"}},
+         prefix + "an object entry must be a JSON object, found " + std::string(57, '[') + "..."},
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,6 +124,16 @@ TEST_F(SettingsAssetTest, FaultyAssetFileLogsItsPlaceAndGivesNothing)
          R"(resources/Broken.json: QaTuning, field "m_next": asset "Broken": resources/Broken.json: the asset refers to itself)"},
         {"scene object reference", {{"resources/Broken.json", R"({"type": "QaTuning", "m_prefab": {"ref": "x"}})"}},
          R"(resources/Broken.json: QaTuning, field "m_prefab": settings assets can't refer to scene objects ("x"))"},
+        {"number beyond a float's range", {{"resources/Broken.json", R"({"type": "QaTuning", "m_speed": 1e39})"}},
+         R"(resources/Broken.json: QaTuning, field "m_speed": expected a number within the range of a float, found 1e+39)"},
+        {"whole number beyond an int's range", {{"resources/Broken.json", R"({"type": "QaTuning", "m_count": -3000000000})"}},
+         R"(resources/Broken.json: QaTuning, field "m_count": expected a whole number from -2147483648 to 2147483647, found -3000000000)"},
+        // The excerpt of a deep value is cut without writing out the whole value.
+        {"deep value quoted in part", {{"resources/Broken.json", R"({"type": "QaTuning", "m_speed": )" + std::string(100, '[') + std::string(100, ']') + "}"}},
+         R"(resources/Broken.json: QaTuning, field "m_speed": expected a number, found )" + std::string(57, '[') + "..."},
+        // 10,000 nested lists: refused before the parser or any writer walks them.
+        {"nesting past the limit", {{"resources/Broken.json", R"({"type": "QaTuning", "m_speed": )" + std::string(10000, '[') + std::string(10000, ']') + "}"}},
+         "resources/Broken.json: nested deeper than 128 at line 1, column 160"},
     };
     for (const BrokenAssetCase& c : cases) {
         SCOPED_TRACE(c.name);

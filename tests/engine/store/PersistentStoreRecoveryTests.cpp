@@ -52,7 +52,7 @@ std::string RandomBytes(std::size_t count)
 
 struct CorruptCase {
     const char* name;
-    int kind;  // 0 random bytes, 1 text file, 2 truncated database, 3 database cut inside its header
+    int kind;  // 0 random bytes, 1 text file, 2 truncated database, 3 database cut inside its header, 4 empty, 5 one byte
 };
 
 class CorruptFileTest : public PersistentStoreRecoveryTest, public ::testing::WithParamInterface<CorruptCase> {};
@@ -66,6 +66,8 @@ TEST_P(CorruptFileTest, IsSetAsideWithAWarningAndAFreshStoreStarts)
     case 1: bytes = "Level=3\nTutorial=0\n"; break;
     case 2: bytes = MakeLargeStore(path).substr(0, 30000); break;
     case 3: bytes = MakeLargeStore(path).substr(0, 50); break;
+    case 4: bytes = ""; break;
+    case 5: bytes = "S"; break;
     }
     WriteFile(path, bytes);
     m_log->Clear();
@@ -97,7 +99,8 @@ TEST_P(CorruptFileTest, IsSetAsideWithAWarningAndAFreshStoreStarts)
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptFileTest,
                          ::testing::Values(CorruptCase{"RandomBytes", 0}, CorruptCase{"TextFile", 1},
-                                           CorruptCase{"TruncatedDatabase", 2}, CorruptCase{"CutInsideHeader", 3}),
+                                           CorruptCase{"TruncatedDatabase", 2}, CorruptCase{"CutInsideHeader", 3},
+                                           CorruptCase{"EmptyFile", 4}, CorruptCase{"OneByte", 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PersistentStoreRecoveryTest, SecondCorruptFileInTheSameSecondGetsItsOwnName)

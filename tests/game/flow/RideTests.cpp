@@ -15,8 +15,10 @@
 #include "platform/camera_rig/CameraBrain.h"
 #include "platform/camera_rig/VirtualCamera.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/TestLevels.h"
 
-// The game scene and its test levels, loaded from content/ and played headless with injected input.
+// The game scene of content/ with the test levels (tests/game/content) as its level list, played headless
+// with injected input.
 namespace Game::Testing {
 namespace {
 
@@ -26,6 +28,7 @@ class RideTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UseTestLevels(game);
         ASSERT_TRUE(game.LoadScene("Main"));
         game.Step();
     }

@@ -190,6 +190,19 @@ TEST_P(EmptyArrowListTest, ElectsNothingMissesNothingAndNeverStartsTheThirdPhase
 
 INSTANTIATE_TEST_SUITE_P(LaterLoadAndFirstRun, EmptyArrowListTest, ::testing::Bool());
 
+TEST_F(ArrowTrackTest, WithoutAVehicleEveryDragIsJudgedButTheMissingVehicleIsReportedOnce)
+{
+    Load(false);
+    game.GetWorld().DestroyImmediate(&game.Object("Bike"));
+    StartTrack({});
+    game.Step();
+    game.Log().Clear();
+    for (int i = 0; i < 4; ++i) Drag({-25, 0});
+    EXPECT_EQ(Infos(), (Strings(4, "No Arrows !COOL")));
+    ASSERT_EQ(game.Errors().size(), 1u);
+    EXPECT_NE(game.Errors()[0].find("found no vehicle to defeat"), std::string::npos) << game.Errors()[0];
+}
+
 TEST_F(ArrowTrackTest, WithFewerThanThreeArrowsTheTutorialTeachesThoseAndHidesAfterTheLast)
 {
     Load(true);

@@ -14,10 +14,11 @@
 #include "game/swipe/CircleBehaviour.h"
 #include "game/vehicles/IVehicle.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/TestLevels.h"
 
 namespace Game::Testing {
 
-/// The game scene from content/ on its swipe level (level index 2: five arrows Right, Up, Left, Down,
+/// The game scene from content/ with the test levels, on the swipe level (level index 2: five arrows Right, Up, Left, Down,
 /// Right), ridden with the gas held by pointer 0 and swiped with pointer 1 on the touch panel's
 /// surface, so every drag reaches the track as a real per-frame drag event.
 class SwipeStunt {
@@ -31,6 +32,7 @@ public:
     {
         Engine::PlayerPrefs::SetInt("Level", 2);
         if (!firstRun) Engine::PlayerPrefs::SetInt("Tutorial", 0);
+        UseTestLevels(game);
         if (!game.LoadScene("Main")) return false;
         game.Step();
         return true;

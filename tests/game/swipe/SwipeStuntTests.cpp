@@ -153,11 +153,12 @@ TEST_F(SwipeStuntTest, AMissedArrowDefeatsOnceWhenItLeavesTheCircle)
     EXPECT_GE(DistanceToCircle(ArrowAt(0)), ArrowController::DetectDistance());
     EXPECT_EQ(Infos(), std::vector<std::string>{"Swiped arrow !COOL"});
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.75f);
-    // The next arrow comes and goes after the defeat: it is another miss, and the same arrow never twice.
+    // The ride has ended: the next arrow passes the circle without being elected, so no second miss
+    // follows, and the game over (its time-scale line) comes once.
     game.Log().Clear();
-    ASSERT_TRUE(StepUntilCurrent(1));
-    ASSERT_TRUE(game.StepUntil([] { return ArrowController::CurrentArrow() == nullptr; }, 600));
-    EXPECT_EQ(Infos(), std::vector<std::string>{"Swiped arrow !COOL"});
+    EXPECT_FALSE(StepUntilCurrent(1, 600));
+    EXPECT_EQ(Infos(), std::vector<std::string>{"0.75"});
+    EXPECT_TRUE(game.IsShown("GameOverPanel"));
 }
 
 TEST_F(SwipeStuntTest, TheTrackListensUntilTheSceneReloadsAndCurrentArrowReadsNoneAfterIt)

@@ -88,6 +88,37 @@ TEST_F(TouchRelayTest, GasPressAndReleaseRaiseOnlyTheGasButtonEvents)
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"gas.down", "gas.up"}));
 }
 
+// The gas holds while any finger holds the button: a second finger's tap, or the first finger leaving
+// while the second stays, releases nothing; the last finger's release does.
+TEST_F(TouchRelayTest, GasIsReleasedOnlyWhenTheLastFingerLetsGo)
+{
+    using Heard = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        int finger;
+        bool down;
+        Heard heardAfter;
+    };
+    const Step steps[] = {
+        {"first finger presses", 0, true, {"gas.down"}},
+        {"second finger presses", 1, true, {"gas.down", "gas.down"}},
+        {"second finger lets go", 1, false, {"gas.down", "gas.down"}},
+        {"second finger presses again", 1, true, {"gas.down", "gas.down", "gas.down"}},
+        {"first finger lets go", 0, false, {"gas.down", "gas.down", "gas.down"}},
+        {"last finger lets go", 1, false, {"gas.down", "gas.down", "gas.down", "gas.up"}},
+        {"a new press after that", 0, true, {"gas.down", "gas.down", "gas.down", "gas.up", "gas.down"}},
+        {"and its release", 0, false, {"gas.down", "gas.down", "gas.down", "gas.up", "gas.down", "gas.up"}},
+    };
+    RelayRecorder& recorder = Recorder();
+    const glm::vec2 gas = game.ScreenCenterOf("Gas");
+    for (const Step& step : steps) {
+        if (step.down) game.PointerDown(gas.x, gas.y, step.finger);
+        else game.PointerUp(gas.x, gas.y, step.finger);
+        game.Step();
+        EXPECT_EQ(recorder.heard, step.heardAfter) << step.what;
+    }
+}
+
 TEST_F(TouchRelayTest, SwipeRelaysOneDragPerMovementWithItsOwnDelta)
 {
     RelayRecorder& recorder = Recorder();

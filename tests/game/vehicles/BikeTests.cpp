@@ -148,6 +148,45 @@ TEST_F(BikeTest, MarkerAfterDefeatHasNoEffect)
     EXPECT_FALSE(game.IsShown("ThirdPanel"));
 }
 
+// A ride that stands still for three seconds of game time in the stunt or after it, before the level is
+// complete, is defeated so that the game-over panel offers a restart; before the stunt and once the
+// level is complete, standing still is allowed.
+TEST_F(BikeTest, RideStandingStillInTheStuntIsDefeatedAfterThreeSecondsOfGameTime)
+{
+    struct Case {
+        const char* name;
+        int phase;  // how many of SecondPhase, ThirdPhase, FourthPhase to pass
+        bool defeated;
+    };
+    const Case cases[] = {
+        {"before the stunt", 0, false},
+        {"in the stunt", 1, true},
+        {"after the stunt", 2, true},
+        {"level complete", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(game.LoadScene("Ride"));
+        game.Step();
+        GameManager::Instance()->StartGame();
+        game.Log().Clear();
+        if (c.phase >= 1) phases().SecondPhase();
+        if (c.phase >= 2) phases().ThirdPhase();
+        if (c.phase >= 3) phases().FourthPhase();
+        // Frames of 1/60 s for a span of game time at the scale the phase set.
+        const auto frames = [](float seconds) { return static_cast<int>(seconds / Engine::Time::TimeScale() * 60.0f) + 1; };
+        game.Step(frames(2.9f));
+        EXPECT_FALSE(bike().IsDead()) << "still for less than three seconds";
+        game.Step(frames(0.2f));
+        EXPECT_EQ(bike().IsDead(), c.defeated);
+        if (!c.defeated) continue;
+        EXPECT_TRUE(game.IsShown("BikeRagdoll"));
+        game.Step(frames(3.1f));
+        EXPECT_TRUE(game.IsShown("GameOverPanel"));
+        EXPECT_EQ(game.Log().Count("0.75"), 1) << "defeated once";
+    }
+}
+
 TEST_F(BikeTest, DestroyedBikeLeavesTheGasButtonEvents)
 {
     EXPECT_EQ(GasButton::OnPointerDownEvent.Count(), 1u);

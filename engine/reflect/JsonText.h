@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+/// How deep arrays and objects may nest in any JSON text the engine and the framework read (content
+/// files, settings assets, stored documents). Real files nest a dozen levels; the limit keeps every
+/// reader that walks a value (copies, dumps, loaders) far from the end of the stack.
+inline constexpr int MaxJsonDepth = 128;
+
+/// Longest excerpt of a value or a text that an error line shows, in characters.
+inline constexpr std::size_t MaxExcerpt = 60;
+
+/// Where the nesting of `text` first goes past `maxDepth`: "nested deeper than N at line L, column C";
+/// nothing when it stays within. Reads strings and escapes, nothing else; syntax is the parser's job.
+std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth = MaxJsonDepth);
+
+/// The message of a parser error. With `showExcerpt` false the parser's "last read" text is left out
+/// (files that hold secrets), keeping only the place and the kind of fault.
+std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::string_view text, bool showExcerpt);
+/// The message of a number the parser could not hold, with the number itself only when `showExcerpt`.
+std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool showExcerpt);
+
+/// Parses `text` after checking its depth. On failure returns false and sets `error` to
+/// "nested deeper than ..." or "not valid JSON: ..." (syntax, or a number no double holds). Works for nlohmann::json and ordered_json.
+template <class Json>
+bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool showExcerpt = true, int maxDepth = MaxJsonDepth)
+{
+    if (auto deep = CheckJsonDepth(text, maxDepth)) {
+        error = *deep;
+        return false;
+    }
+    try {
+        out = Json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = DescribeJsonError(e, text, showExcerpt);
+        return false;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond a double's range ("1e999") fails as out_of_range, not as a parse error.
+        error = DescribeJsonError(e, showExcerpt);
+        return false;
+    }
+    return true;
+}
+
+/// A bounded excerpt of a value for error lines: its JSON text cut to `maxChars` (with "..." when cut),
+/// written without serialising more of the value than is shown, so a huge or deep value costs little.
+std::string JsonExcerpt(const nlohmann::json& value, std::size_t maxChars = MaxExcerpt);
+std::string JsonExcerpt(const nlohmann::ordered_json& value, std::size_t maxChars = MaxExcerpt);
+
+/// How a secret appears in any log line: "****" and the last four characters for secrets of 12
+/// characters or more, "****" alone for shorter ones, "(empty)" for an empty one.
+std::string MaskSecret(std::string_view secret);
+
+}  // namespace Engine

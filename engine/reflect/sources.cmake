@@ -1,0 +1,4 @@
+list(APPEND ENGINE_SOURCES
+  reflect/JsonText.cpp
+  reflect/ContentReport.cpp
+)

@@ -1,0 +1,127 @@
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioClip.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace Engine::Testing {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
+
+std::string FloatBytes(std::initializer_list<float> values)
+{
+    std::string out;
+    for (float v : values) {
+        char b[4];
+        std::memcpy(b, &v, 4);
+        out.append(b, 4);
+    }
+    return out;
+}
+
+/// One row: a WAV encoding of the samples 0, +half, -half (and their frames' right channel when stereo).
+struct EncodingCase {
+    const char* name;
+    int format, channels, bits;
+    std::string data;
+    std::vector<std::int16_t> expected;
+};
+
+TEST(AudioClipTest, WavEncodingsDecodeToTheSameSixteenBitSamples)
+{
+    const EncodingCase cases[] = {
+        // name                 fmt ch bits  data (little-endian)                                   samples
+        {"8-bit unsigned", 1, 1, 8, Bytes({128, 192, 64}), {0, 16384, -16384}},
+        {"16-bit", 1, 1, 16, Bytes({0, 0, 0, 64, 0, 192}), {0, 16384, -16384}},
+        {"24-bit", 1, 1, 24, Bytes({0, 0, 0, 0, 0, 64, 0, 0, 192}), {0, 16384, -16384}},
+        {"32-bit", 1, 1, 32, Bytes({0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 192}), {0, 16384, -16384}},
+        {"32-bit float", 3, 1, 32, FloatBytes({0.0f, 0.5f, -0.5f}), {0, 16384, -16384}},
+        {"16-bit stereo", 1, 2, 16, Bytes({0, 0, 0, 64, 0, 192, 0, 0}), {0, 16384, -16384, 0}},
+    };
+    TempFolder folder("clip-encodings");
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteSound("clip.wav", WavBytes(c.format, c.channels, 22050, c.bits, c.data));
+        std::string error;
+        auto clip = AudioClip::LoadFromFile(folder.Path() + "/sounds/clip.wav", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), 22050);
+        EXPECT_EQ(clip->Frames(), static_cast<std::int64_t>(c.expected.size()) / c.channels);
+        ASSERT_EQ(clip->Samples().size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->Samples()[i], c.expected[i], 1) << "sample " << i;
+    }
+}
+
+/// One row: a file's bytes and the error line loading it by name must give.
+struct BadFileCase {
+    const char* name;
+    const char* file;  // written as content/sounds/<file>; nullptr writes nothing
+    std::string bytes;
+    const char* line;
+};
+
+TEST(AudioClipTest, FilesThatCannotBeReadAreReportedOnceByNameAndCause)
+{
+    const BadFileCase cases[] = {
+        {"missing", nullptr, "", "Can't load the sound sounds/Missing.wav: no such file"},
+        {"text", "Text.wav", "hello, not a sound", "Can't load the sound sounds/Text.wav: not a WAV or OGG file"},
+        {"empty", "Empty.wav", "", "Can't load the sound sounds/Empty.wav: an empty file"},
+        {"adpcm", "Adpcm.wav", WavBytes(2, 1, 22050, 4, "xx"),
+         "Can't load the sound sounds/Adpcm.wav: unsupported WAV encoding 2 (only PCM and float)"},
+        {"no data", "NoData.wav", WavBytes(1, 1, 22050, 16, "", false), "Can't load the sound sounds/NoData.wav: no data chunk"},
+        {"six channels", "Six.wav", WavBytes(1, 6, 22050, 16, "abcdefghijkl"),
+         "Can't load the sound sounds/Six.wav: 6 channels (only mono and stereo)"},
+        {"ogg without vorbis", "Odd.ogg", "OggS" + std::string(40, '\0'),
+         "Can't load the sound sounds/Odd.ogg: an Ogg file without a Vorbis stream"},
+    };
+    TempFolder folder("clip-errors");
+    HeadlessWorld world;
+    Application::SetContentPath(folder.Path());
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file) folder.WriteSound(c.file, c.bytes);
+        const std::string name = c.file ? std::string(c.file) : "Missing";
+        const std::string asked = name.ends_with(".wav") ? name.substr(0, name.size() - 4) : name;
+        world.Log().Clear();
+        EXPECT_EQ(AudioClip::Load(asked), nullptr);
+        EXPECT_EQ(AudioClip::Load(asked), nullptr) << "asked twice";
+        ASSERT_EQ(world.Log().Lines().size(), 1u) << "reported once";
+        EXPECT_EQ(world.Log().Lines()[0].text, c.line);
+        EXPECT_EQ(world.Log().Lines()[0].level, LogLevel::Error);
+    }
+    AudioClip::ClearCache();
+}
+
+TEST(AudioClipTest, GameSoundsLoadAndOggIsMeasuredWithoutADecoder)
+{
+    HeadlessWorld world;
+    Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
+    AudioClip::ClearCache();
+    for (const char* name : {"EngineHum", "Whoosh", "Tick", "Hit", "Buzz", "Crash", "Win", "Click"}) {
+        auto clip = AudioClip::Load(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->Length(), 0.02) << name;
+        EXPECT_LT(clip->SampleBytes(), 200u * 1024u) << name << " stays small";
+    }
+    // Without a device the music loop is measured from its headers: its length, no samples.
+    auto music = AudioClip::Load("Music");
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(music->Length(), 8.0, 0.01);
+    EXPECT_TRUE(music->Samples().empty());
+    EXPECT_TRUE(world.Log().Lines().empty());
+    AudioClip::ClearCache();
+}
+
+}  // namespace
+}  // namespace Engine::Testing
