@@ -33,6 +33,8 @@ page="$root/docs/gallery.md"
   echo "(see [replays.md](replays.md)); remake them after any change that shows."
   echo
 } > "$page"
+# Two short runs leave the saved data of a player past the first-run tutorial; --level copies it.
+for run in 1 2; do "$game" --headless --frames 1 --data-dir "$work/data" > /dev/null; done
 for level in $(seq 1 "$levels"); do
   replay="$work/level-$level.jsonl"
   # A ride that doesn't complete still shows how far it got; its line says so.
