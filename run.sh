@@ -23,13 +23,16 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   echo "Configuring the build in $BUILD_DIR ..."
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 fi
-if [ -n "$(ninja -C "$BUILD_DIR" -n orvik_game 2>/dev/null | grep -v '^ninja: ' || true)" ]; then
+# Headless runs use the executable without the window module: it loads no SDL, GL or audio library.
+TARGET=orvik_game
+if has --headless "$@" && ! has --help "$@" && ! has -h "$@"; then TARGET=orvik_headless; fi
+if [ -n "$(ninja -C "$BUILD_DIR" -n "$TARGET" 2>/dev/null | grep -v '^ninja: ' || true)" ]; then
   echo "Building the game in $BUILD_DIR (the first build takes several minutes) ..."
-  NINJA_STATUS="[building %f of %t] " cmake --build "$BUILD_DIR" --target orvik_game
+  NINJA_STATUS="[building %f of %t] " cmake --build "$BUILD_DIR" --target "$TARGET"
 fi
 
 export ORVIK_COMMAND_NAME="./run.sh" ORVIK_SCREENSHOT_DIR="${ORVIK_SCREENSHOT_DIR:-$BUILD_DIR/screenshots}"
-GAME=("$BUILD_DIR/app/orvik_game" --content "$ROOT/content")
+GAME=("$BUILD_DIR/app/$TARGET" --content "$ROOT/content")
 if has --help "$@" || has -h "$@"; then
   "${GAME[@]}" --help
   echo

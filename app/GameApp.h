@@ -6,6 +6,9 @@
 
 namespace App {
 
+/// Frames a headless or offscreen run goes on for without --frames: ten seconds at 60 frames per second.
+constexpr int DefaultHeadlessFrames = 600;
+
 /// What the command line asked for.
 struct Options {
     bool headless = false;

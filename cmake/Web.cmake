@@ -28,6 +28,9 @@ function(orvik_web_executable target)
     -sEXIT_RUNTIME=0 -sMODULARIZE=0 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','addRunDependency','removeRunDependency']"
     "-sEXPORTED_FUNCTIONS=['_main','_OrvikWebSynced']" -sINVOKE_RUN=0
+    # SDL's Web Audio code calls library helpers (the resume on the first click or touch is one); their
+    # names start with "$", which the build files can't carry, so they come from a file.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-funcs.json"
     "--preload-file=${PROJECT_SOURCE_DIR}/content@/content")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -1,9 +1,10 @@
 #include "core/remote_config/RemoteFloatField.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+#include <string_view>
+
+#include "engine/core/FloatText.h"
 
 namespace Orvik::Core {
 namespace {
@@ -18,11 +19,14 @@ bool At(const std::string& text, std::size_t i, const std::string& separator)
 
 /// Reads all of [first, last) as a float in the "C" form (point, optional exponent, no sign handling
 /// beyond a leading minus); false for other text and for values beyond a float's range. The one place
-/// that turns float text into a value, so a platform without std::from_chars for floats swaps it here.
+/// that turns float text into a value.
 bool ReadFloatText(const char* first, const char* last, float& value)
 {
-    const auto [stop, fault] = std::from_chars(first, last, value);
-    return fault == std::errc() && stop == last && std::isfinite(value);
+    float read = 0.0f;
+    if (!Engine::FloatText::Parse(std::string_view(first, static_cast<std::size_t>(last - first)), read) || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 
 }  // namespace
@@ -78,10 +82,10 @@ bool RemoteFloatField::ParseFloat(const std::string& text, const std::locale& lo
     }
     if (i != end) return false;
 
-    // The normal form always uses a point, which std::from_chars reads whatever the process's locale.
+    // The normal form always uses a point, which is read whatever the process's locale.
     float value = 0.0f;
     const char* last = normal.data() + normal.size();
-    const char* first = normal.data() + (normal[0] == '+' ? 1 : 0);  // from_chars takes no plus sign
+    const char* first = normal.data() + (normal[0] == '+' ? 1 : 0);  // the reader takes no plus sign
     // Text whose value lies beyond a float's range (overflow to infinity or underflow) is not a number.
     if (!ReadFloatText(first, last, value)) return false;
     result = value;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -24,8 +25,10 @@ public:
 
     /// The target, or nullptr when absent.
     T* Get() const { return m_life.expired() ? nullptr : m_ptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target, which must be there: reaching through an absent handle is a programmer error
+    /// reported through ENGINE_ASSERT (test `if (handle)` or use Get() where it may be gone).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsValid() const { return Get() != nullptr; }
 
@@ -56,6 +59,15 @@ public:
 private:
     template <class U>
     friend class Handle;
+    T* Checked() const
+    {
+        T* target = Get();
+        if (!target) {
+            ENGINE_ASSERT(target, m_ptr ? "the handle's target was destroyed; test the handle before reaching through it"
+                                        : "the handle is empty; test the handle before reaching through it");
+        }
+        return target;
+    }
     T* m_ptr = nullptr;
     std::weak_ptr<void> m_life;
 };

@@ -1,7 +1,10 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/log/Log.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -47,6 +50,8 @@ void Collider::SetCenter(const glm::vec3& center)
     Changed();
 }
 
+Rigidbody* Collider::AttachedBody() const { return m_physics ? m_physics->Resolve(m_attachedBody) : nullptr; }
+
 Rigidbody* Collider::AttachedRigidbody() const { return m_physics ? m_physics->FindBodyFor(GetTransform()) : nullptr; }
 
 void Collider::Changed()
@@ -79,9 +84,37 @@ void Collider::MeasureBodyOffset(const Rigidbody& body)
     m_chainVersion = VersionRelativeToBody();
 }
 
+ShapePart Collider::PrepareBodyPart(const Rigidbody& body, bool kinematicBody)
+{
+    MeasureBodyOffset(body);
+    ShapePart part;
+    part.offsetPosition = m_bodyOffsetPosition;
+    part.offsetRotation = m_bodyOffsetRotation;
+    part.staticOnly = IsStaticOnly();
+    if (!CanCarry(part, kinematicBody)) {
+        part.hasShape = false;
+        return part;
+    }
+    const glm::vec3 scale = glm::abs(GetTransform().LossyScale());
+    m_shape = CreateShape(scale);
+    m_builtScale = scale;
+    part.hasShape = m_shape != nullptr;
+    part.volume = part.hasShape ? std::max(Volume(scale), 0.0f) : 0.0f;
+    return part;
+}
+
+void Collider::WarnStaticOnly(const Rigidbody& body)
+{
+    if (m_warnedStaticOnly) return;
+    m_warnedStaticOnly = true;
+    Log::Warning("MeshCollider on \"" + GetGameObject().Name() + "\" is a triangle mesh and can't move with the dynamic body of \"" +
+                 body.GetGameObject().Name() + "\"; make it convex or the body kinematic");
+}
+
 std::uint64_t Collider::VersionRelativeToBody() const
 {
-    return m_attachedBody ? ChainVersion(GetTransform(), &m_attachedBody->GetGameObject()) : 0;
+    const Rigidbody* body = AttachedBody();
+    return body ? ChainVersion(GetTransform(), &body->GetGameObject()) : 0;
 }
 
 void Collider::BuildOwnObject(PhysicsWorld& physics)
@@ -99,7 +132,8 @@ void Collider::BuildOwnObject(PhysicsWorld& physics)
     object->setRestitution(m_bounciness);
     int group = BulletWorld::StaticGroup;
     int mask = BulletWorld::StaticMask;
-    if (m_attachedBody) {
+    Rigidbody* body = AttachedBody();
+    if (body) {
         // A trigger riding on a body: moved every step, never asleep.
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         object->forceActivationState(DISABLE_DEACTIVATION);
@@ -116,10 +150,10 @@ void Collider::BuildOwnObject(PhysicsWorld& physics)
         object->forceActivationState(ISLAND_SLEEPING);
     }
     m_object = std::move(object);
-    if (m_attachedBody) {
+    if (body) {
         glm::vec3 position;
         glm::quat rotation;
-        m_attachedBody->BodyPose(position, rotation);
+        body->BodyPose(position, rotation);
         FollowBody(position, rotation);
     } else {
         m_object->setWorldTransform(ToBullet(ShapeCenterWorld(), GetTransform().Rotation()));

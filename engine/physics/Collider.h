@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/BodyId.h"
+#include "engine/physics/BodyShapePlan.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 
@@ -73,6 +75,13 @@ private:
     glm::vec3 ShapeCenterWorld() const;
     /// Records where this collider sits on `body`'s object (for compound children and riding triggers).
     void MeasureBodyOffset(const Rigidbody& body);
+    /// Measures where this collider sits on `body`, builds its Bullet shape when the body can carry it
+    /// (see CanCarry), and describes it as one part of the body's shape.
+    ShapePart PrepareBodyPart(const Rigidbody& body, bool kinematicBody);
+    /// The shape PrepareBodyPart or BuildOwnObject built; nullptr before or when there is none.
+    btCollisionShape* BuiltShape() const { return m_shape.get(); }
+    /// Warns, once per collider, that a dynamic body can't carry this triangle mesh.
+    void WarnStaticOnly(const Rigidbody& body);
     /// (Re)creates this collider's own Bullet object: static geometry, or a trigger that follows its body.
     void BuildOwnObject(PhysicsWorld& physics);
     void DestroyOwnObject(PhysicsWorld& physics);
@@ -83,8 +92,11 @@ private:
     /// Placement versions of the chain from this object up to (not including) its body's object.
     std::uint64_t VersionRelativeToBody() const;
 
+    /// The body this collider was last attached to, while that body is still in the physics world.
+    Rigidbody* AttachedBody() const;
+
     PhysicsWorld* m_physics = nullptr;
-    Rigidbody* m_attachedBody = nullptr;
+    BodyId m_attachedBody;
     std::unique_ptr<btCollisionShape> m_shape;
     std::unique_ptr<btCollisionObject> m_object;
     glm::vec3 m_bodyOffsetPosition{0.0f};

@@ -67,7 +67,7 @@ void Joint::OnDisable()
 
 bool Joint::Involves(const Rigidbody& body) const
 {
-    return m_builtOwn == &body || m_builtConnected == &body || GetComponent<Rigidbody>() == &body ||
+    return (body.m_id && (m_builtOwn == body.m_id || m_builtConnected == body.m_id)) || GetComponent<Rigidbody>() == &body ||
            m_connectedBody.Get() == &body;
 }
 
@@ -75,7 +75,7 @@ void Joint::Detach(PhysicsWorld& physics)
 {
     if (m_constraint) physics.Bullet().removeConstraint(m_constraint.get());
     m_constraint.reset();
-    m_builtOwn = m_builtConnected = nullptr;
+    m_builtOwn = m_builtConnected = {};
     m_needsBuild = true;
     physics.m_buildPending = true;
 }
@@ -117,8 +117,8 @@ void Joint::Build(PhysicsWorld& physics)
     btRigidBody& connectedBody = connected ? *connected->m_body : btTypedConstraint::getFixedBody();
     m_constraint = CreateConstraint(connectedBody, *own->m_body, connectedFrame, ownFrame);
     physics.Bullet().addConstraint(m_constraint.get(), connected != nullptr && !m_enableCollision);
-    m_builtOwn = own;
-    m_builtConnected = connected;
+    m_builtOwn = own->m_id;
+    m_builtConnected = connected ? connected->m_id : BodyId{};
 }
 
 }  // namespace Engine

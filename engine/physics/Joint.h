@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/physics/BodyId.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 
@@ -79,8 +80,9 @@ private:
 
     PhysicsWorld* m_physics = nullptr;
     std::unique_ptr<btTypedConstraint> m_constraint;
-    Rigidbody* m_builtOwn = nullptr;
-    Rigidbody* m_builtConnected = nullptr;
+    // The bodies the built constraint ties (the connected one empty for a joint pinned to the world).
+    BodyId m_builtOwn;
+    BodyId m_builtConnected;
     glm::vec3 m_ownFramePosition{0.0f};
     glm::quat m_ownFrameRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_connectedFramePosition{0.0f};

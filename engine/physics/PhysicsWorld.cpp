@@ -64,7 +64,7 @@ PhysicsWorld::~PhysicsWorld()
     for (Collider* collider : m_colliders) {
         collider->DestroyOwnObject(*this);
         collider->m_physics = nullptr;
-        collider->m_attachedBody = nullptr;
+        collider->m_attachedBody = {};
     }
     for (Rigidbody* body : m_bodies) {
         body->LeaveWorld(*this);
@@ -72,7 +72,7 @@ PhysicsWorld::~PhysicsWorld()
     }
     for (WheelCollider* wheel : m_wheels) {
         wheel->m_physics = nullptr;
-        wheel->m_body = nullptr;
+        wheel->m_body = {};
     }
 }
 
@@ -94,6 +94,18 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity)
 void PhysicsWorld::AddBody(Rigidbody& body)
 {
     body.m_physics = this;
+    std::uint32_t slot = 0;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(m_slots.size());
+        m_slots.push_back({});
+    }
+    BodySlot& entry = m_slots[slot];
+    entry.body = &body;
+    if (++entry.generation == 0) entry.generation = 1;
+    body.m_id = BodyId{slot, entry.generation};
     body.Create();
     body.m_needsBuild = true;
     m_bodies.push_back(&body);
@@ -105,16 +117,21 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     body.m_savedVelocity = ToGlm(body.m_body->getLinearVelocity());
     body.m_savedAngularVelocity = ToGlm(body.m_body->getAngularVelocity());
     body.LeaveWorld(*this);
+    // Triggers riding the body leave the Bullet world with it (they are rebuilt at the next build).
     for (Collider* collider : m_colliders) {
-        if (collider->m_attachedBody != &body) continue;
+        if (collider->m_attachedBody != body.m_id) continue;
         collider->DestroyOwnObject(*this);
-        collider->m_attachedBody = nullptr;
         collider->m_needsBuild = true;
     }
-    for (WheelCollider* wheel : m_wheels)
-        if (wheel->m_body == &body) wheel->m_body = nullptr;
     for (Joint* joint : m_joints)
         if (joint->Involves(body)) joint->m_needsBuild = true;
+    // Retiring the id detaches every part that refers to the body: colliders and wheels resolve it to
+    // no body from now on, and the next build re-attaches them (see ResolveAttachments).
+    BodySlot& entry = m_slots[body.m_id.slot];
+    entry.body = nullptr;
+    if (++entry.generation == 0) entry.generation = 1;
+    m_freeSlots.push_back(body.m_id.slot);
+    body.m_id = {};
     EraseOne(m_bodies, &body);
     body.m_body.reset();
     body.m_compound.reset();
@@ -134,7 +151,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& body)
 void PhysicsWorld::AddCollider(Collider& collider)
 {
     collider.m_physics = this;
-    collider.m_attachedBody = nullptr;
+    collider.m_attachedBody = {};
     collider.m_needsBuild = true;
     m_colliders.push_back(&collider);
     m_attachmentsDirty = m_buildPending = true;
@@ -142,7 +159,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
 
 void PhysicsWorld::RemoveCollider(Collider& collider)
 {
-    if (Rigidbody* body = collider.m_attachedBody) {
+    if (Rigidbody* body = collider.AttachedBody()) {
         auto& parts = body->m_colliders;
         if (std::find(parts.begin(), parts.end(), &collider) != parts.end()) {
             // The body's shape holds this collider's shape: take the body out before the shape can go.
@@ -152,7 +169,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
         body->m_needsBuild = true;
     }
     collider.DestroyOwnObject(*this);
-    collider.m_attachedBody = nullptr;
+    collider.m_attachedBody = {};
     collider.m_physics = nullptr;
     EraseOne(m_colliders, &collider);
     m_attachmentsDirty = m_buildPending = true;
@@ -186,7 +203,7 @@ void PhysicsWorld::RemoveJoint(Joint& joint)
 void PhysicsWorld::AddWheel(WheelCollider& wheel)
 {
     wheel.m_physics = this;
-    wheel.m_body = nullptr;
+    wheel.m_body = {};
     m_wheels.push_back(&wheel);
     m_attachmentsDirty = m_buildPending = true;
 }
@@ -194,7 +211,7 @@ void PhysicsWorld::AddWheel(WheelCollider& wheel)
 void PhysicsWorld::RemoveWheel(WheelCollider& wheel)
 {
     wheel.m_physics = nullptr;
-    wheel.m_body = nullptr;
+    wheel.m_body = {};
     EraseOne(m_wheels, &wheel);
 }
 
@@ -219,17 +236,25 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Transform& transform) const
     return nullptr;
 }
 
+BodyId PhysicsWorld::FindBodyIdFor(const Transform& transform) const
+{
+    const Rigidbody* body = FindBodyFor(transform);
+    return body ? body->m_id : BodyId{};
+}
+
 void PhysicsWorld::ResolveAttachments()
 {
     for (Collider* collider : m_colliders) {
         Rigidbody* body = FindBodyFor(collider->GetTransform());
-        if (body == collider->m_attachedBody && !collider->m_needsBuild) continue;
-        if (collider->m_attachedBody) collider->m_attachedBody->m_needsBuild = true;
+        const BodyId id = body ? body->m_id : BodyId{};
+        // A retired id differs from every live one: a collider whose body left is rebuilt here.
+        if (id == collider->m_attachedBody && !collider->m_needsBuild) continue;
+        if (Rigidbody* previous = Resolve(collider->m_attachedBody)) previous->m_needsBuild = true;
         if (body) body->m_needsBuild = true;
-        collider->m_attachedBody = body;
+        collider->m_attachedBody = id;
         collider->m_needsBuild = true;
     }
-    for (WheelCollider* wheel : m_wheels) wheel->m_body = FindBodyFor(wheel->GetTransform());
+    for (WheelCollider* wheel : m_wheels) wheel->m_body = FindBodyIdFor(wheel->GetTransform());
     m_attachmentsDirty = false;
 }
 
@@ -248,16 +273,17 @@ void PhysicsWorld::Sync()
     // Every body to rebuild leaves first, so that no body in the Bullet world holds a shape being replaced.
     for (Rigidbody* body : m_bodies)
         if (body->m_needsBuild) body->LeaveWorld(*this);
-    for (Collider* collider : m_colliders)
-        if (collider->m_needsBuild || (collider->m_attachedBody && collider->m_attachedBody->m_needsBuild))
-            collider->DestroyOwnObject(*this);
+    for (Collider* collider : m_colliders) {
+        const Rigidbody* attached = Resolve(collider->m_attachedBody);
+        if (collider->m_needsBuild || (attached && attached->m_needsBuild)) collider->DestroyOwnObject(*this);
+    }
 
     std::vector<Collider*> parts;
     for (Rigidbody* body : m_bodies) {
         if (!body->m_needsBuild) continue;
         parts.clear();
         for (Collider* collider : m_colliders) {
-            if (collider->m_attachedBody != body) continue;
+            if (collider->m_attachedBody != body->m_id) continue;
             if (collider->m_isTrigger) collider->m_needsBuild = true;
             else {
                 parts.push_back(collider);
@@ -273,7 +299,7 @@ void PhysicsWorld::Sync()
     for (Collider* collider : m_colliders) {
         if (!collider->m_needsBuild) continue;
         collider->m_needsBuild = false;
-        if (Rigidbody* body = collider->m_attachedBody) {
+        if (Rigidbody* body = Resolve(collider->m_attachedBody)) {
             if (!collider->m_isTrigger) continue;
             collider->MeasureBodyOffset(*body);
         }
@@ -292,7 +318,7 @@ void PhysicsWorld::DetectMovedColliders()
 {
     for (Collider* collider : m_colliders) {
         if (collider->m_needsBuild) continue;
-        if (!collider->m_attachedBody) {
+        if (!Resolve(collider->m_attachedBody)) {
             if (!collider->m_object || ChainVersion(collider->GetTransform()) == collider->m_chainVersion) continue;
             // Static geometry that moved: it may now sit under a body.
             if (FindBodyFor(collider->GetTransform())) {
@@ -313,7 +339,7 @@ void PhysicsWorld::PullTransforms()
 {
     for (Rigidbody* body : m_bodies) body->Pull();
     for (Collider* collider : m_colliders) {
-        Rigidbody* body = collider->m_attachedBody;
+        Rigidbody* body = Resolve(collider->m_attachedBody);
         if (!collider->m_object || !body || !body->m_inWorld) continue;
         glm::vec3 position;
         glm::quat rotation;
@@ -373,7 +399,7 @@ bool PhysicsWorld::CastRay(const glm::vec3& from, const glm::vec3& to, const btC
     } else if (object->getUserIndex() == BulletWorld::ColliderObjectTag) {
         auto* collider = static_cast<Collider*>(object->getUserPointer());
         hit.collider = collider;
-        hit.rigidbody = collider->m_attachedBody;
+        hit.rigidbody = Resolve(collider->m_attachedBody);
     }
     return true;
 }

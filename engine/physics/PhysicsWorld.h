@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/BodyId.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerTracker.h"
 #include "engine/scene/WorldSystem.h"
@@ -64,6 +65,12 @@ public:
     /// Builds pending bodies, shapes and joints now (the step does it anyway; queries call it).
     void Sync();
 
+    /// The body an id names while that body is in this world; nullptr for a retired or empty id.
+    Rigidbody* Resolve(BodyId id) const
+    {
+        return id && id.slot < m_slots.size() && m_slots[id.slot].generation == id.generation ? m_slots[id.slot].body : nullptr;
+    }
+
     /// Registered enabled bodies, parents before children. Transient.
     const std::vector<Rigidbody*>& Bodies() const { return m_bodies; }
 
@@ -91,6 +98,8 @@ private:
     void BodyChanged(Rigidbody& body);
 
     Rigidbody* FindBodyFor(const Transform& transform) const;
+    /// The id of the nearest body for `transform` (empty without one).
+    BodyId FindBodyIdFor(const Transform& transform) const;
     /// Closest hit between two points, skipping `ignore` (and triggers unless `hitTriggers`).
     bool CastRay(const glm::vec3& from, const glm::vec3& to, const btCollisionObject* ignore, bool hitTriggers,
                  RaycastHit& hit) const;
@@ -107,6 +116,13 @@ private:
     /// Whether anything may have entered the Bullet world since it was made (it is renewed only then).
     bool m_bulletTouched = false;
     std::vector<Rigidbody*> m_bodies;
+    // Id slots: a retired slot's generation moves on and the slot is reused by a later body.
+    struct BodySlot {
+        Rigidbody* body = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<BodySlot> m_slots;
+    std::vector<std::uint32_t> m_freeSlots;
     std::vector<Collider*> m_colliders;
     std::vector<Joint*> m_joints;
     std::vector<WheelCollider*> m_wheels;

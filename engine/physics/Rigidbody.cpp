@@ -84,7 +84,7 @@ void Rigidbody::Create()
 void Rigidbody::LeaveWorld(PhysicsWorld& physics)
 {
     for (Joint* joint : physics.m_joints)
-        if (joint->m_builtOwn == this || joint->m_builtConnected == this) joint->Detach(physics);
+        if (m_id && (joint->m_builtOwn == m_id || joint->m_builtConnected == m_id)) joint->Detach(physics);
     if (!m_inWorld) return;
     physics.Bullet().removeRigidBody(m_body.get());
     m_inWorld = false;
@@ -98,60 +98,49 @@ void Rigidbody::Build(PhysicsWorld& physics, const std::vector<Collider*>& colli
     const glm::quat objectRotation = t.Rotation();
     const float mass = std::max(m_mass, MinimumMass);
 
+    std::vector<ShapePart> parts;
+    parts.reserve(colliders.size());
+    for (Collider* c : colliders) parts.push_back(c->PrepareBodyPart(*this, m_isKinematic));
+    const BodyShapePlan plan = PlanBodyShape(parts, mass, m_isKinematic, m_automaticCenterOfMass);
+    for (std::size_t i : plan.refused) colliders[i]->WarnStaticOnly(*this);
     m_colliders.clear();
-    std::vector<btTransform> locals;
-    std::vector<float> volumes;
-    for (Collider* c : colliders) {
-        c->MeasureBodyOffset(*this);
-        if (c->IsStaticOnly() && !m_isKinematic) {
-            if (!c->m_warnedStaticOnly)
-                Log::Warning("MeshCollider on \"" + c->GetGameObject().Name() +
-                             "\" is a triangle mesh and can't move with the dynamic body of \"" + GetGameObject().Name() +
-                             "\"; make it convex or the body kinematic");
-            c->m_warnedStaticOnly = true;
-            continue;
-        }
-        const glm::vec3 scale = glm::abs(c->GetTransform().LossyScale());
-        c->m_shape = c->CreateShape(scale);
-        c->m_builtScale = scale;
-        if (!c->m_shape) continue;
-        locals.push_back(ToBullet(c->m_bodyOffsetPosition, c->m_bodyOffsetRotation));
-        volumes.push_back(std::max(c->Volume(scale), 0.0f));
-        m_colliders.push_back(c);
-    }
+    for (std::size_t i : plan.used) m_colliders.push_back(colliders[i]);
 
     btCollisionShape* shape = nullptr;
     btVector3 inertia(0, 0, 0);
     btTransform principal = btTransform::getIdentity();
-    const bool direct = m_colliders.size() == 1 && m_automaticCenterOfMass &&
-                        glm::length(m_colliders[0]->m_bodyOffsetPosition) < 1e-6f &&
-                        std::abs(std::abs(m_colliders[0]->m_bodyOffsetRotation.w) - 1.0f) < 1e-6f;
     m_compound.reset();
-    if (m_colliders.empty()) {
+    switch (plan.kind) {
+    case BodyShapePlan::Kind::Empty:
         shape = m_emptyShape.get();
         // Without colliders the body turns like a ball of half a metre radius.
         inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
         if (!m_automaticCenterOfMass) principal.setOrigin(ToBullet(m_centerOfMass));
-    } else if (direct) {
-        shape = m_colliders[0]->m_shape.get();
+        break;
+    case BodyShapePlan::Kind::Single:
+        shape = m_colliders[0]->BuiltShape();
         if (!m_isKinematic) shape->calculateLocalInertia(mass, inertia);
-    } else {
+        break;
+    case BodyShapePlan::Kind::Compound: {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_colliders.size()));
-        for (std::size_t i = 0; i < m_colliders.size(); ++i) compound->addChildShape(locals[i], m_colliders[i]->m_shape.get());
-        float total = 0.0f;
-        for (float v : volumes) total += v;
-        std::vector<btScalar> masses(m_colliders.size(), mass / static_cast<float>(m_colliders.size()));
-        if (total > 0.0f)
-            for (std::size_t i = 0; i < masses.size(); ++i) masses[i] = mass * volumes[i] / total;
+        std::vector<btTransform> locals;
+        for (std::size_t k = 0; k < plan.used.size(); ++k) {
+            const ShapePart& part = parts[plan.used[k]];
+            locals.push_back(ToBullet(part.offsetPosition, part.offsetRotation));
+            compound->addChildShape(locals.back(), m_colliders[k]->BuiltShape());
+        }
+        std::vector<btScalar> masses(plan.masses.begin(), plan.masses.end());
         // Kinematic bodies never turn under forces: they keep the object's own frame.
         if (!m_isKinematic) compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         if (!m_automaticCenterOfMass) principal.setOrigin(ToBullet(m_centerOfMass));
         const btTransform toPrincipal = principal.inverse();
-        for (std::size_t i = 0; i < m_colliders.size(); ++i)
-            compound->updateChildTransform(static_cast<int>(i), toPrincipal * locals[i], false);
+        for (std::size_t k = 0; k < locals.size(); ++k)
+            compound->updateChildTransform(static_cast<int>(k), toPrincipal * locals[k], false);
         compound->recalculateLocalAabb();
         shape = compound.get();
         m_compound = std::move(compound);
+        break;
+    }
     }
     m_comPosition = ToGlm(principal.getOrigin());
     m_comRotation = glm::normalize(ToGlm(principal.getRotation()));

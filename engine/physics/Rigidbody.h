@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/BodyId.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -150,6 +151,8 @@ private:
     bool m_automaticCenterOfMass = true;
 
     PhysicsWorld* m_physics = nullptr;
+    /// This body's id in m_physics while it is registered there.
+    BodyId m_id;
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<btCollisionShape> m_emptyShape;
     std::unique_ptr<btCollisionShape> m_compound;

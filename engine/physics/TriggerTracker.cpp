@@ -36,15 +36,20 @@ void TriggerTracker::Update(btCollisionDispatcher& dispatcher)
                 Collider* second = ColliderOf(b, point.m_index1);
                 if (!first || !second || first == second) continue;
                 if (!first->m_isTrigger && !second->m_isTrigger) continue;
-                if (!first->m_attachedBody && !second->m_attachedBody) continue;
-                if (first->InstanceId() > second->InstanceId()) std::swap(first, second);
+                Rigidbody* firstBody = first->AttachedBody();
+                Rigidbody* secondBody = second->AttachedBody();
+                if (!firstBody && !secondBody) continue;
+                if (first->InstanceId() > second->InstanceId()) {
+                    std::swap(first, second);
+                    std::swap(firstBody, secondBody);
+                }
                 Pair pair;
                 pair.firstId = first->InstanceId();
                 pair.secondId = second->InstanceId();
                 pair.first = first;
                 pair.second = second;
-                pair.firstBody = first->m_attachedBody;
-                pair.secondBody = second->m_attachedBody;
+                pair.firstBody = firstBody;
+                pair.secondBody = secondBody;
                 current.push_back(std::move(pair));
             }
         }

@@ -97,6 +97,8 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
                               glm::angleAxis(m_rotation, glm::vec3(1, 0, 0)));
 }
 
+Rigidbody* WheelCollider::Body() const { return m_physics ? m_physics->Resolve(m_body) : nullptr; }
+
 void WheelCollider::CastSuspension(PhysicsWorld& physics)
 {
     m_grounded = false;
@@ -107,7 +109,8 @@ void WheelCollider::CastSuspension(PhysicsWorld& physics)
     const glm::vec3 top = t.TransformPoint(m_center);
     const float travel = std::max(m_suspensionDistance, 0.0f);
     const float radius = std::max(m_radius, 1e-3f);
-    const btCollisionObject* own = m_body && m_body->m_inWorld ? m_body->m_body.get() : nullptr;
+    Rigidbody* body = Body();
+    const btCollisionObject* own = body && body->m_inWorld ? body->m_body.get() : nullptr;
     RaycastHit hit;
     if (!physics.CastRay(top, top - up * (travel + radius), own, false, hit)) {
         // In the air the wheel hangs where its spring rests.
@@ -121,13 +124,13 @@ void WheelCollider::CastSuspension(PhysicsWorld& physics)
     m_hitCollider = hit.collider;
     m_hitBody = hit.rigidbody;
     m_suspensionLength = std::clamp(hit.distance - radius, 0.0f, travel);
-    if (m_body) ++m_body->m_groundedWheels;
+    if (body) ++body->m_groundedWheels;
 }
 
 void WheelCollider::ApplyForces(PhysicsWorld& physics, float dt)
 {
     const float radius = std::max(m_radius, 1e-3f);
-    Rigidbody* body = m_body;
+    Rigidbody* body = Body();
     if (!m_grounded || !body || body->m_isKinematic || !body->m_inWorld) {
         const float inertia = std::max(0.5f * m_mass * radius * radius, 1e-4f);
         float spin = m_spin + m_motorTorque / inertia * dt;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/physics/BodyId.h"
 #include "engine/physics/JointSpring.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -98,7 +99,9 @@ private:
     float m_sidewaysFriction = 1.0f;
 
     PhysicsWorld* m_physics = nullptr;
-    Rigidbody* m_body = nullptr;
+    BodyId m_body;
+    /// The body the wheel pushes, while it is in the physics world.
+    Rigidbody* Body() const;
     float m_motorTorque = 0.0f;
     float m_brakeTorque = 0.0f;
     float m_steerAngle = 0.0f;

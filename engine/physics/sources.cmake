@@ -12,6 +12,7 @@ list(APPEND ENGINE_SOURCES
   physics/CapsuleCollider.cpp
   physics/CylinderCollider.cpp
   physics/MeshCollider.cpp
+  physics/BodyShapePlan.cpp
   physics/Rigidbody.cpp
   physics/WheelCollider.cpp
   physics/Joint.cpp

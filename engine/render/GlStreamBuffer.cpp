@@ -53,6 +53,7 @@ std::size_t GlStreamBuffer::Write(const void* data, std::size_t bytes)
     const std::size_t part = PartSize();
     if (m_part < 0 || m_head + aligned > static_cast<std::size_t>(m_part + 1) * part) {
         // A write never straddles two parts: the rest of this one is left unused.
+#if !defined(__EMSCRIPTEN__)
         if (m_part >= 0) {
             void*& left = m_fences[static_cast<std::size_t>(m_part)];
             if (left) glDeleteSync(static_cast<GLsync>(left));
@@ -64,9 +65,16 @@ std::size_t GlStreamBuffer::Write(const void* data, std::size_t bytes)
             glDeleteSync(static_cast<GLsync>(entered));
             entered = nullptr;
         }
+#else
+        // WebGL has no waiting on fences and no mapped buffers: the browser orders the uploads.
+        m_part = (m_part + 1) % Parts;
+#endif
         m_head = static_cast<std::size_t>(m_part) * part;
     }
     const std::size_t offset = m_head;
+#if defined(__EMSCRIPTEN__)
+    glBufferSubData(m_target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+#else
     void* target = glMapBufferRange(m_target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(aligned),
                                     GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (target) {
@@ -75,6 +83,7 @@ std::size_t GlStreamBuffer::Write(const void* data, std::size_t bytes)
     } else {
         glBufferSubData(m_target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     }
+#endif
     m_head = offset + aligned;
     return offset;
 }

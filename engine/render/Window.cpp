@@ -226,6 +226,11 @@ void Window::SwapBuffers()
     // An offscreen surface's swap hands nothing to the driver: without a flush here the driver would
     // keep queueing frame after frame (and every buffer they read). The fence keeps at most one frame
     // waiting behind the one being drawn, windows and offscreen alike.
+#if defined(__EMSCRIPTEN__)
+    // The browser presents the canvas after each frame callback and paces the frames itself; WebGL
+    // allows no waiting on a fence.
+    SDL_GL_SwapWindow(m_window);
+#else
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     SDL_GL_SwapWindow(m_window);
@@ -234,6 +239,7 @@ void Window::SwapBuffers()
         glDeleteSync(static_cast<GLsync>(m_frameFence));
     }
     m_frameFence = fence;
+#endif
 }
 
 void Window::SetFullscreen(bool fullscreen)

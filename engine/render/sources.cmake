@@ -1,8 +1,9 @@
-# Rendering: plain data components and assets (meshes, materials, shaders, textures, cameras, lights,
-# global shader values) that exist in headless runs, and the GL side (window, renderer, screen layer).
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# Render data, loaded by headless runs too: meshes, materials, shaders, textures, glTF models, cameras,
+# lights, global shader values, fonts and text layout, the screen draw list. Nothing here calls GL or
+# SDL; that side is in window.cmake.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# glTF models: Debian builds tinygltf as a shared library with its CMake package.
+find_package(TinyGLTF REQUIRED)
 list(APPEND ENGINE_SOURCES
   render/Bounds.cpp
   render/Mesh.cpp
@@ -23,17 +24,5 @@ list(APPEND ENGINE_SOURCES
   render/Font.cpp
   render/TextLayout.cpp
   render/ScreenDrawList.cpp
-  render/FrameImage.cpp
-  render/GlProgram.cpp
-  render/GlMesh.cpp
-  render/GlTexture.cpp
-  render/GlStreamBuffer.cpp
-  render/GpuResources.cpp
-  render/ScreenRenderer.cpp
-  render/Renderer.cpp
-  render/Window.cpp
-  render/CanvasDrawer.cpp
 )
-# glTF models: Debian builds tinygltf as a shared library with its CMake package.
-find_package(TinyGLTF REQUIRED)
-list(APPEND ENGINE_DEPS PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::STB TinyGLTF::TinyGLTF)
+list(APPEND ENGINE_DEPS PkgConfig::STB TinyGLTF::TinyGLTF)

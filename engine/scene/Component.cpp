@@ -1,5 +1,8 @@
 #include "engine/scene/Component.h"
 
+#include <string>
+
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
@@ -15,12 +18,12 @@ const TypeInfo& Component::Type() const { return *m_type; }
 
 bool Component::IsActiveAndEnabled() const
 {
-    return m_enabled && !m_destroyed && m_gameObject && m_gameObject->ActiveInHierarchy();
+    return m_enabled && !IsDestroyed() && m_gameObject && m_gameObject->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled)
 {
-    if (m_enabled == enabled || m_destroyed) return;
+    if (m_enabled == enabled || IsDestroyed()) return;
     m_enabled = enabled;
     World* world = GetWorld();
     if (!world || !m_gameObject->ActiveInHierarchy()) return;
@@ -30,7 +33,7 @@ void Component::SetEnabled(bool enabled)
 
 RoutineHandle Component::StartRoutine(Routine routine)
 {
-    if (m_destroyed || !m_gameObject || !m_gameObject->ActiveInHierarchy()) {
+    if (IsDestroyed() || !m_gameObject || !m_gameObject->ActiveInHierarchy()) {
         Log::Error("Routine can't be started on \"" + (m_gameObject ? m_gameObject->Name() : std::string("?")) +
                    "\": the object is inactive or destroyed");
         return {};
@@ -50,17 +53,27 @@ void Component::StopAllRoutines()
 
 void Component::SendTriggerEnter(Component& target, Collider& other)
 {
-    if (target.m_awoken && !target.m_destroyed) target.OnTriggerEnter(other);
+    if (target.IsAwoken()) target.OnTriggerEnter(other);
 }
 
 void Component::SendTriggerExit(Component& target, Collider& other)
 {
-    if (target.m_awoken && !target.m_destroyed) target.OnTriggerExit(other);
+    if (target.IsAwoken()) target.OnTriggerExit(other);
+}
+
+void Component::MoveTo(LifeState to)
+{
+    if (!LifeTransitionAllowed(m_life, to)) {
+        ENGINE_ASSERT(LifeTransitionAllowed(m_life, to),
+                      std::string("component lifecycle can't go from ") + LifeStateName(m_life) + " to " + LifeStateName(to));
+        return;
+    }
+    m_life = to;
 }
 
 void Component::UpdateRunnable()
 {
-    m_runnable = m_enabled && m_started && !m_destroyed && !m_pendingDestroy && m_gameObject &&
+    m_runnable = m_enabled && m_life == LifeState::Started && !m_pendingDestroy && m_gameObject &&
                  m_gameObject->ActiveInHierarchy() && !m_gameObject->IsDestroyPending();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
+#include "engine/scene/Lifecycle.h"
 
 namespace Engine {
 
@@ -46,6 +47,9 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, attached to an object active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
+
+    /// Where the component stands in its lifecycle (see Lifecycle.h).
+    LifeState Life() const { return m_life; }
 
     /// The registered type of this component (name and serialized fields).
     const TypeInfo& Type() const;
@@ -88,16 +92,30 @@ private:
 
     void UpdateRunnable();
 
+    bool IsAwoken() const { return m_life != LifeState::Created && m_life != LifeState::Destroyed; }
+    /// OnEnable has run and OnDisable has not run since.
+    bool IsEnableCalled() const { return m_life == LifeState::Enabled || m_life == LifeState::Started; }
+    bool HasStarted() const { return m_life == LifeState::Started || m_life == LifeState::StartedDisabled; }
+    bool IsDestroyed() const { return m_life == LifeState::Destroyed; }
+    /// The lifecycle's steps, each checked against LifeTransitionAllowed.
+    void MarkAwoken() { MoveTo(LifeState::Awoken); }
+    void MarkEnabled() { MoveTo(HasStarted() ? LifeState::Started : LifeState::Enabled); }
+    void MarkDisabled() { MoveTo(HasStarted() ? LifeState::StartedDisabled : LifeState::Awoken); }
+    void MarkStarted() { MoveTo(LifeState::Started); }
+    void MarkDestroyed() { MoveTo(LifeState::Destroyed); }
+    void MoveTo(LifeState to);
+
     GameObject* m_gameObject = nullptr;
     const TypeInfo* m_type = nullptr;
     std::size_t m_worldIndex = static_cast<std::size_t>(-1);
+    LifeState m_life = LifeState::Created;
+    /// The component's own switch (Enabled()).
     bool m_enabled = true;
-    bool m_awoken = false;
-    bool m_enableCalled = false;
-    bool m_started = false;
+    /// In the world's start queue.
     bool m_startQueued = false;
+    /// Destroy was requested; carried out at the end of the frame.
     bool m_pendingDestroy = false;
-    bool m_destroyed = false;
+    /// Derived (UpdateRunnable): gets FixedUpdate, Update and LateUpdate.
     bool m_runnable = false;
 };
 

@@ -116,7 +116,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& c : m_components) {
-        if (c->m_destroyed) continue;
+        if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -127,7 +127,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> out;
     for (const auto& c : m_components) {
-        if (c->m_destroyed) continue;
+        if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
@@ -139,7 +139,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !IsTemplate() && !m_activeInHierarchy) return;
     if (!includeInactive && IsTemplate() && !m_activeSelf) return;
     for (const auto& c : m_components) {
-        if (c->m_destroyed) continue;
+        if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;

@@ -199,7 +199,7 @@ void World::WakeObjects(const std::vector<Handle<GameObject>>& order)
         if (!o || o->m_destroyed || !o->m_activeInHierarchy) continue;
         for (const Handle<Component>& hc : ComponentsSnapshot(*o)) {
             Component* c = hc.Get();
-            if (!c || c->m_destroyed) continue;
+            if (!c || c->IsDestroyed()) continue;
             ActivateComponent(*c);
             if (!h || !o->m_activeInHierarchy) break;
         }
@@ -216,7 +216,7 @@ void World::Deactivate(GameObject& object, bool destroying)
         if (!o || o->m_activeInHierarchy) continue;
         for (const Handle<Component>& hc : ComponentsSnapshot(*o)) {
             Component* c = hc.Get();
-            if (!c || c->m_destroyed) continue;
+            if (!c || c->IsDestroyed()) continue;
             DeactivateComponent(*c, true);
             if (!h) break;
         }
@@ -234,24 +234,24 @@ void World::MarkInactive(GameObject& object, std::vector<Handle<GameObject>>& or
 void World::ActivateComponent(Component& component)
 {
     Handle<Component> self(&component);
-    if (!component.m_awoken) {
-        component.m_awoken = true;
+    if (component.m_life == LifeState::Created) {
+        component.MarkAwoken();
         component.Awake();
-        if (!self || component.m_destroyed || !component.m_gameObject->m_activeInHierarchy) return;
+        if (!self || component.IsDestroyed() || !component.m_gameObject->m_activeInHierarchy) return;
     }
-    if (component.m_enabled && !component.m_enableCalled) {
-        component.m_enableCalled = true;
+    if (component.m_enabled && !component.IsEnableCalled()) {
+        component.MarkEnabled();
         component.OnEnable();
-        if (!self || component.m_destroyed) return;
+        if (!self || component.IsDestroyed()) return;
     }
-    if (component.m_enabled && !component.m_started) QueueStart(component);
+    if (component.m_enabled && !component.HasStarted()) QueueStart(component);
     component.UpdateRunnable();
 }
 
 void World::DeactivateComponent(Component& component, bool objectDeactivated)
 {
-    if (component.m_enableCalled) {
-        component.m_enableCalled = false;
+    if (component.IsEnableCalled()) {
+        component.MarkDisabled();
         component.m_runnable = false;
         component.OnDisable();
     }
@@ -275,8 +275,10 @@ void World::RunPendingStarts()
             Component* c = h.Get();
             if (!c) continue;
             c->m_startQueued = false;
-            if (c->m_started || !c->IsActiveAndEnabled() || c->m_gameObject->m_pendingDestroy || c->m_pendingDestroy) continue;
-            c->m_started = true;
+            if (c->m_life != LifeState::Enabled || !c->IsActiveAndEnabled() || c->m_gameObject->m_pendingDestroy ||
+                c->m_pendingDestroy)
+                continue;
+            c->MarkStarted();
             c->Start();
             if (Component* again = h.Get()) again->UpdateRunnable();
         }
@@ -302,7 +304,7 @@ void World::Destroy(GameObject* object)
 
 void World::Destroy(Component* component)
 {
-    if (!component || component->m_destroyed || component->m_pendingDestroy) return;
+    if (!component || component->IsDestroyed() || component->m_pendingDestroy) return;
     ENGINE_ASSERT(typeid(*component) != typeid(Transform), "a transform is destroyed only with its object");
     component->m_pendingDestroy = true;
     component->m_runnable = false;
@@ -320,7 +322,7 @@ void World::DestroyImmediate(GameObject* object)
 
 void World::DestroyImmediate(Component* component)
 {
-    if (!component || component->m_destroyed) return;
+    if (!component || component->IsDestroyed()) return;
     ENGINE_ASSERT(typeid(*component) != typeid(Transform), "a transform is destroyed only with its object");
     DestroyComponentNow(*component);
 }
@@ -359,10 +361,11 @@ void World::DestroyHierarchyNow(GameObject& object)
         o->m_destroyed = true;
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
-            if (c->m_destroyed) continue;
-            c->m_destroyed = true;
+            if (c->IsDestroyed()) continue;
+            const bool awoken = c->IsAwoken();
+            c->MarkDestroyed();
             c->m_runnable = false;
-            if (c->m_awoken) c->OnDestroy();
+            if (awoken) c->OnDestroy();
         }
     }
 
@@ -391,17 +394,18 @@ void World::FreeObject(GameObject& object)
 
 void World::DestroyComponentNow(Component& component)
 {
-    if (component.m_destroyed) return;
+    if (component.IsDestroyed()) return;
     Handle<Component> self(&component);
-    if (component.m_enableCalled) {
-        component.m_enableCalled = false;
+    if (component.IsEnableCalled()) {
+        component.MarkDisabled();
         component.m_runnable = false;
         component.OnDisable();
-        if (!self) return;
+        if (!self || component.IsDestroyed()) return;
     }
-    component.m_destroyed = true;
+    const bool awoken = component.IsAwoken();
+    component.MarkDestroyed();
     component.m_runnable = false;
-    if (component.m_awoken) component.OnDestroy();
+    if (awoken) component.OnDestroy();
     Unregister(&component);
     component.ExpireHandles();
     m_routines.StopAll(&component);

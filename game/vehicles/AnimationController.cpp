@@ -51,7 +51,8 @@ void AnimationController::Reflect(Engine::TypeBuilder<AnimationController>& t)
     t.Field("m_animator", &AnimationController::m_animator)
         .Field("m_ragdollAnimator", &AnimationController::m_ragdollAnimator)
         .Field("m_arrowTrack", &AnimationController::m_arrowTrack)
-        .Field("m_flipTail", &AnimationController::m_flipTail);
+        .Field("m_flipTail", &AnimationController::m_flipTail)
+        .Field("m_shortestFlip", &AnimationController::m_shortestFlip);
 }
 
 void AnimationController::SetTrigger(const std::string& key)
@@ -82,7 +83,7 @@ void AnimationController::Update()
         for (Engine::Animator* animator : {m_animator.Get(), m_ragdollAnimator.Get()}) {
             const int clip = animator ? TriggerClip(*animator, TimedTrigger) : -1;
             if (clip < 0) continue;
-            const float duration = std::max(window, animator->Clips()[static_cast<std::size_t>(clip)].Duration());
+            const float duration = std::max(window, m_shortestFlip);
             StretchClip(*animator, clip, duration);
             m_flipDuration = std::max(m_flipDuration, duration);
         }

@@ -17,7 +17,8 @@ class ArrowController;
 /// With a stunt arrow track (m_arrowTrack), the stunt's "Flip1" is timed over the swipes: it waits until
 /// the first arrow reaches the circle, and its clip is stretched to last until the last arrow has been
 /// at the circle: (arrows - 1) × the track's spawn delay, plus m_flipTail seconds (scaled time), and
-/// never shorter than the clip itself. Without a track every trigger fires at once.
+/// never shorter than m_shortestFlip. So the turn ends with the swipes, about when the third phase
+/// begins, not after the landing. Without a track every trigger fires at once.
 class AnimationController final : public Engine::Component {
 public:
     /// Fires the trigger `key` on the rider's animator, then on the rag doll's ("Flip1" waits for the
@@ -46,7 +47,8 @@ private:
     Engine::Handle<Engine::Animator> m_animator;
     Engine::Handle<Engine::Animator> m_ragdollAnimator;
     Engine::Handle<ArrowController> m_arrowTrack;
-    float m_flipTail = 0.6f;
+    float m_flipTail = 0.25f;
+    float m_shortestFlip = 0.5f;
     bool m_flipWaiting = false;
     float m_flipDuration = 0.0f;
 };

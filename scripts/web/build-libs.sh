@@ -42,7 +42,7 @@ fetch() {  # fetch PACKAGE DIR_GLOB: unpacks the upstream source of a Debian sou
 # Each library is built once per version of its recipe: a stamp in the prefix says which is there.
 built() { [ -f "$PREFIX/.built-$1" ]; }
 stamp() { touch "$PREFIX/.built-$1"; }
-if built sdl2-v1 && built sdl2-mixer-v1 && built stb-v1 && built imgui-v1 && built bullet-v1 && built sqlite3-v2 && built pcre2-v1; then exit 0; fi
+if built sdl2-v1 && built sdl2-mixer-v1 && built stb-v1 && built imgui-v1 && built tinygltf-v1 && built bullet-v1 && built sqlite3-v2 && built pcre2-v1; then exit 0; fi
 
 echo "web libraries: reading the source package lists"
 apt-get "${APT[@]}" update -qq >/dev/null
@@ -166,6 +166,24 @@ Libs: -L\${prefix}/lib -lstb
 PC
 stamp stb-v1
 fi
+if ! built tinygltf-v1; then
+# tinygltf from Debian's header (its images through the stb built above), with the CMake package the
+# engine looks for.
+echo "web libraries: building tinygltf"
+mkdir -p "$SRC/tinygltf" "$PREFIX/lib/cmake/TinyGLTF"
+printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' > "$SRC/tinygltf/tinygltf.cpp"
+em++ -O2 -std=c++17 -I"$PREFIX/include" -I"$PREFIX/include/stb" -c "$SRC/tinygltf/tinygltf.cpp" -o "$SRC/tinygltf/tinygltf.o"
+rm -f "$PREFIX/lib/libtinygltf.a"
+emar rcs "$PREFIX/lib/libtinygltf.a" "$SRC/tinygltf/tinygltf.o"
+cat > "$PREFIX/lib/cmake/TinyGLTF/TinyGLTFConfig.cmake" <<CM
+add_library(TinyGLTF::TinyGLTF STATIC IMPORTED)
+set_target_properties(TinyGLTF::TinyGLTF PROPERTIES IMPORTED_LOCATION "$PREFIX/lib/libtinygltf.a"
+  INTERFACE_INCLUDE_DIRECTORIES "$PREFIX/include;$PREFIX/include/stb" INTERFACE_LINK_LIBRARIES "$PREFIX/lib/libstb.a")
+set(TinyGLTF_FOUND TRUE)
+CM
+stamp tinygltf-v1
+fi
+
 if ! built imgui-v1; then
 # Dear ImGui for the tester panel of DEV_MARKETING builds; its OpenGL 3 backend is compiled by the
 # game's build (for OpenGL ES 3 / WebGL 2), so its source goes into the prefix beside the headers.

@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace {
 
-/// Launches `orvik_game --headless --frames N` on the main scene and times it from spawn to exit;
+/// Launches `orvik_headless --headless --frames N` on the main scene and times it from spawn to exit;
 /// reports the child's peak resident memory. Linux folds the launcher's own peak into the child's
 /// at exec, so the launcher's peak is shown beside it: a child figure above it is the game's own.
 void BM_HeadlessStartup(benchmark::State& state)
@@ -28,7 +28,7 @@ void BM_HeadlessStartup(benchmark::State& state)
     }
     const std::string dataDir = pattern;
     const std::string content = ORVIK_SOURCE_DIR "/content";
-    std::vector<std::string> args = {ORVIK_GAME_PATH, "--headless", "--frames", frames, "--content", content, "--data-dir", dataDir};
+    std::vector<std::string> args = {ORVIK_HEADLESS_PATH, "--headless", "--frames", frames, "--content", content, "--data-dir", dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace Engine::Testing {
@@ -202,6 +203,38 @@ TEST_F(RigidbodyTest, DisablingTheBodyLeavesItsCollidersAsStaticGeometry)
     box->SetEnabled(true);
     StepPhysics(1);
     EXPECT_GT(box->Position().y, y);  // it keeps the velocity it had
+}
+
+TEST_F(RigidbodyTest, PartsOutliveTheirBodyAndNeverReachTheBodyThatTakesItsPlace)
+{
+    // A floating rig with a collider and a wheel on children; its body goes at once, mid-frame.
+    Rigidbody* rig = Box("Rig", {0.0f, 5.0f, 0.0f});
+    rig->SetUseGravity(false);
+    GameObject* part = headless.Create("Part", &rig->GetGameObject());
+    part->GetTransform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    auto* partCollider = part->AddComponent<BoxCollider>();
+    auto* wheel = headless.Create("Wheel", &rig->GetGameObject())->AddComponent<WheelCollider>();
+    wheel->SetMotorTorque(500.0f);
+    Ground();
+    StepPhysics(2);
+    ASSERT_EQ(partCollider->AttachedRigidbody(), rig);
+
+    GetWorld().DestroyImmediate(rig);
+    // A new body takes the place the rig's had in the physics world.
+    Rigidbody* other = Box("Other", {20.0f, 5.0f, 0.0f});
+    other->SetUseGravity(false);
+    StepPhysics(5);
+
+    EXPECT_EQ(partCollider->AttachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({2.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+    EXPECT_EQ(hit.collider, partCollider) << "the part stays where it was, as static geometry";
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.point.y, 5.5f, 1e-4f);
+    // The other body is its own box only, and no wheel pushes it.
+    EXPECT_FALSE(Physics().Raycast({22.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 4.9f, hit));
+    EXPECT_EQ(other->Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(other->Position(), glm::vec3(20.0f, 5.0f, 0.0f));
 }
 
 }  // namespace

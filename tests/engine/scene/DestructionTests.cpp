@@ -80,6 +80,10 @@ TEST_F(DestructionTest, DestroyImmediateLeavesHandlesAbsentAtOnce)
     EXPECT_FALSE(byInterface);
     EXPECT_TRUE(object == nullptr);
     EXPECT_TRUE(GetWorld().Objects().empty());
+    // Reaching through a dead handle is reported, not undefined behaviour; so is an empty one.
+    EXPECT_THROW(component->GetGameObject(), Testing::AssertionFailure);
+    EXPECT_THROW((void)*byInterface, Testing::AssertionFailure);
+    EXPECT_THROW(Handle<Recorder>()->GetGameObject(), Testing::AssertionFailure);
 }
 
 TEST_F(DestructionTest, DestroyingTwiceIsHarmless)

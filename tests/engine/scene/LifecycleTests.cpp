@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -215,6 +216,78 @@ TEST_F(LifecycleTest, TransitionsRunTheirHooksInOrder)
         HookLog().clear();
         c.act(*p, *k, headless.GetWorld());
         EXPECT_EQ(TakeLog(), c.expected);
+    }
+}
+
+// The table itself: every state is reachable from Created, only a disabled component is destroyed,
+// and nothing leaves Destroyed.
+TEST(LifeTransitions, EveryStateIsReachableAndDestructionFollowsDisabling)
+{
+    const auto all = [] {
+        std::vector<LifeState> states;
+        for (int i = 0; i < LifeStateCount; ++i) states.push_back(static_cast<LifeState>(i));
+        return states;
+    }();
+    std::vector<LifeState> reached{LifeState::Created};
+    for (std::size_t i = 0; i < reached.size(); ++i)
+        for (LifeState to : all)
+            if (LifeTransitionAllowed(reached[i], to) && std::find(reached.begin(), reached.end(), to) == reached.end())
+                reached.push_back(to);
+    EXPECT_EQ(reached.size(), all.size());
+    for (LifeState from : all) {
+        SCOPED_TRACE(LifeStateName(from));
+        EXPECT_FALSE(LifeTransitionAllowed(from, from));
+        EXPECT_FALSE(LifeTransitionAllowed(LifeState::Destroyed, from));
+        const bool enableInEffect = from == LifeState::Enabled || from == LifeState::Started;
+        EXPECT_EQ(LifeTransitionAllowed(from, LifeState::Destroyed), !enableInEffect && from != LifeState::Destroyed);
+    }
+}
+
+// What state each hook runs in, over whole lives driven through the world.
+TEST_F(LifecycleTest, EachHookRunsInTheStateItsStepLeadsTo)
+{
+    struct LifeCase {
+        const char* name;
+        std::function<void(Recorder& r, World& world)> live;
+        Log expected;
+    };
+    const LifeCase cases[] = {
+        {"a full life",
+         [](Recorder& r, World& w) {
+             w.StepFrames(1);
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+             r.GetGameObject().SetActive(false);
+             w.DestroyImmediate(&r.GetGameObject());
+         },
+         {"Awake Awoken", "OnEnable Enabled", "Start Started", "Update Started", "LateUpdate Started",
+          "OnDisable StartedDisabled", "OnEnable Started", "OnDisable StartedDisabled", "OnDestroy Destroyed"}},
+        {"disabled before its first frame, then destroyed at the frame end",
+         [](Recorder& r, World& w) {
+             r.SetEnabled(false);
+             w.Destroy(&r);
+             w.StepFrames(1);
+         },
+         {"Awake Awoken", "OnEnable Enabled", "OnDisable Awoken", "OnDestroy Destroyed"}},
+        {"destroyed while running: OnDisable first",
+         [](Recorder& r, World& w) {
+             w.StepFrames(1);
+             w.DestroyImmediate(&r);
+         },
+         {"Awake Awoken", "OnEnable Enabled", "Start Started", "Update Started", "LateUpdate Started",
+          "OnDisable StartedDisabled", "OnDestroy Destroyed"}},
+    };
+    for (const LifeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld headless;
+        Log seen;
+        Recorder::s_onAnyHook = [&](Recorder& r, const std::string& hook) {
+            seen.push_back(hook + " " + LifeStateName(r.Life()));
+        };
+        Recorder* r = headless.Create("R")->AddComponent<Recorder>();
+        c.live(*r, headless.GetWorld());
+        Recorder::s_onAnyHook = nullptr;
+        EXPECT_EQ(seen, c.expected);
     }
 }
 

@@ -68,7 +68,7 @@ TEST_P(RagdollTest, DefeatThrowsAJointedRiderInTheRidingPoseThatTumblesAndIsFoll
     game.AddScene("Rig", RigOnGround(GetParam().rig));
     ASSERT_TRUE(game.LoadScene("Rig"));
     game.Step(30);
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     game.StepSeconds(1.5f);
     Ragdoll& ragdoll = game.Get<Ragdoll>("Ragdoll");
     Engine::Transform& character = game.Object("Character").GetTransform();
@@ -190,7 +190,7 @@ TEST(FlipTimingTest, TheFlipWaitsForTheFirstArrowAndTurnsTheRiderWhileTheArrowsA
     ASSERT_TRUE(game.LoadScene("Stunt"));
     game.Step(30);
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     auto& controller = game.Get<AnimationController>("Bike");
     auto& track = game.Get<ArrowController>("ArrowTrack");
     Engine::Animator& rider = game.Get<Engine::Animator>("Character");
@@ -210,20 +210,18 @@ TEST(FlipTimingTest, TheFlipWaitsForTheFirstArrowAndTurnsTheRiderWhileTheArrowsA
     if (!rider.IsPlaying()) game.Step();  // the controller may run before the track in a frame
     EXPECT_TRUE(rider.IsPlaying()) << "the flip starts as the first arrow is at the circle";
     EXPECT_EQ(rider.CurrentClipName(), "Flip");
-    EXPECT_NEAR(controller.FlipDuration(), 2 * 0.8f + 0.6f, 1e-4f) << "from the first arrow to the last, plus the tail";
+    EXPECT_NEAR(controller.FlipDuration(), 2 * 0.8f + 0.25f, 1e-4f) << "from the first arrow to the last, plus the tail";
     EXPECT_LT(turned(), 5.0f);
 
     // Each arrow swiped right while it is current; the rider turns on through the swipes.
-    float lastTime = -1.0f;
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("arrow " + std::to_string(i));
         Arrow* arrow = track.SpawnedArrowsList().at(i).Get();
         ASSERT_TRUE(game.StepUntil([&] { return ArrowController::CurrentArrow() == arrow; }, 2000));
         EXPECT_TRUE(rider.IsPlaying());
-        EXPECT_GT(rider.CurrentTime(), lastTime) << "the same flip is still under way";
-        lastTime = rider.CurrentTime();
-        if (i == 2) {
-            EXPECT_GT(turned(), 60.0f) << "well into the turn at the last arrow";
+        EXPECT_NEAR(rider.CurrentTime(), static_cast<float>(i) * 0.8f, 0.02f) << "the flip keeps step with the arrows";
+        if (i == 1) {
+            EXPECT_GT(turned(), 90.0f) << "well into the turn at the middle arrow";
         }
         const glm::vec2 stroke = i == 0 ? glm::vec2(40, 0) : i == 1 ? glm::vec2(0, 40) : glm::vec2(-40, 0);
         pointer.SetDelta(stroke);

@@ -177,7 +177,7 @@ TEST_F(RigPictureTest, ACrashShowsTheRiderDownOnTheGroundAndTheBikeOnItsSide)
 {
     Load("BikeRig");
     Engine::UI::PointerEventData pointer;
-    GasButton::OnPointerDownEvent.Invoke(pointer);
+    GasButton().OnPointerDown(pointer);
     m_game->StepSeconds(1.5f);
     Vehicle("Bike").Defeat();
     m_game->StepSeconds(2.0f);
