@@ -33,9 +33,12 @@ page="$root/docs/gallery.md"
   echo "(see [replays.md](replays.md)); remake them after any change that shows."
   echo
 } > "$page"
+# Two short runs leave the saved data of a player past the first-run tutorial; --level copies it.
+for run in 1 2; do "$game" --headless --frames 1 --data-dir "$work/data" > /dev/null; done
 for level in $(seq 1 "$levels"); do
   replay="$work/level-$level.jsonl"
-  "$game" --headless --bot correct --level "$level" --record "$replay" --data-dir "$work/data" | grep "^Bot ride"
+  # A ride that doesn't complete still shows how far it got; its line says so.
+  "$game" --headless --bot correct --level "$level" --record "$replay" --data-dir "$work/data" | grep "^Bot ride" || true
   NO_VIDEO=1 "$root/tools/replay_pictures.sh" "$replay" "$work/frames-$level" 5 > /dev/null
   mapfile -t frames < <(find "$work/frames-$level" -name 'frame-*.png' | sort)
   n=${#frames[@]}
@@ -49,8 +52,10 @@ for level in $(seq 1 "$levels"); do
   done
   echo >> "$page"
   if [ "$level" = "$levels" ]; then
+    # The stunt and the landing: from a third of the ride to its end, small enough to keep in the tree.
     ffmpeg -loglevel error -y -framerate 12 -pattern_type glob -i "$work/frames-$level/frame-*.png" \
-      -vf "fps=8,scale=180:-1:flags=lanczos,split[a][b];[a]palettegen=max_colors=32[p];[b][p]paletteuse" "$out/level-$level.gif"
+      -vf "select='gte(n\,$((n / 3)))',setpts=N/12/TB,fps=4,scale=160:-1:flags=lanczos,split[a][b];[a]palettegen=max_colors=24[p];[b][p]paletteuse" \
+      "$out/level-$level.gif"
     echo "<img src=\"gallery/level-$level.gif\" width=\"180\" alt=\"Level $level ridden by the bot\">" >> "$page"
     echo >> "$page"
   fi

@@ -251,7 +251,8 @@ TEST(GhostTest, TheStoredGhostShowsOnItsLevelUnlessTurnedOffOrOutOfDate)
 }
 
 /// The frame `frame` of `replay` drawn offscreen, with `ghost` (when given) riding along.
-Engine::FrameImage DrawFrame(Engine::Window& window, const Replay& replay, std::size_t frame, const GhostRide* ghost)
+/// `opaque` draws the ghost's parts solid instead (what a ghost that hides the scene would look like).
+Engine::FrameImage DrawFrame(Engine::Window& window, const Replay& replay, std::size_t frame, const GhostRide* ghost, bool opaque = false)
 {
     GameWorld game;
     window.SyncScreen();
@@ -259,7 +260,14 @@ Engine::FrameImage DrawFrame(Engine::Window& window, const Replay& replay, std::
     ReplayPlayer player(replay);
     std::string error;
     if (!player.Prepare(error) || !game.LoadScene("Main")) return {};
-    if (ghost) GhostRider::Spawn(game.GetWorld(), *ghost);
+    if (ghost) {
+        GhostRider* rider = GhostRider::Spawn(game.GetWorld(), *ghost);
+        if (opaque) {
+            rider->Look()->SetColor("_Color", Engine::Color(0.75f, 0.9f, 1.0f, 1.0f));
+            rider->Look()->SetInt("_SrcBlend", 1);
+            rider->Look()->SetInt("_DstBlend", 0);
+        }
+    }
     while (player.FramesPlayed() < frame) {
         game.GetWorld().Step(player.BeginFrame());
         player.EndFrame();
@@ -271,45 +279,47 @@ TEST(GhostTest, TheGhostIsDrawnSeeThroughBesideTheRider)
 {
     constexpr int Width = 180;
     constexpr int Height = 320;
-    Engine::Window window;
-    Engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.width = Width;
-    settings.height = Height;
     std::string error;
-    if (!window.Open(settings, error)) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
+    Engine::Window* window = SharedOffscreenWindow(Width, Height, error);
+    if (!window) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
     const GhostedRide ride = RideWithGhost(BotMode::Correct, Width, Height);
     ASSERT_TRUE(ride.ghost);
     // A ghost a quarter second behind the rider on the run-up: between the rider and the camera.
     GhostRide ahead = *ride.ghost;
     for (GhostSample& sample : ahead.samples) sample.time += 0.25f;
     const std::size_t frame = ride.replay.frames.size() / 8;
-    const Engine::FrameImage without = DrawFrame(window, ride.replay, frame, nullptr);
-    const Engine::FrameImage with = DrawFrame(window, ride.replay, frame, &ahead);
+    const Engine::FrameImage without = DrawFrame(*window, ride.replay, frame, nullptr);
+    const Engine::FrameImage with = DrawFrame(*window, ride.replay, frame, &ahead);
     ASSERT_FALSE(without.Empty());
     ASSERT_EQ(with.Width(), without.Width());
     if (const char* dir = std::getenv("ORVIK_GHOST_SCREENSHOT_DIR")) {
         with.WritePng(std::string(dir) + "/ghost.png", error);
         without.WritePng(std::string(dir) + "/no-ghost.png", error);
     }
-    int changed = 0;
-    float strongest = 0.0f;
+    const Engine::FrameImage solid = DrawFrame(*window, ride.replay, frame, &ahead, true);
+    ASSERT_EQ(solid.Width(), without.Width());
+    // Where a solid ghost would cover the scene, the see-through one changes the picture only part of the
+    // way: the rider and the road stay visible through it.
+    auto difference = [](const Engine::Color& a, const Engine::Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    int covered = 0;
+    double seeThrough = 0.0;
+    double solidChange = 0.0;
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            const Engine::Color a = with.Pixel(x, y);
-            const Engine::Color b = without.Pixel(x, y);
-            const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            if (d > 0.02f) ++changed;
-            strongest = std::max(strongest, d);
+            const float full = difference(solid.Pixel(x, y), without.Pixel(x, y));
+            if (full < 0.1f) continue;
+            ++covered;
+            solidChange += full;
+            seeThrough += difference(with.Pixel(x, y), without.Pixel(x, y));
         }
     }
-    // Something the size of a vehicle appeared, and nothing it covers is hidden: where two of its
-    // see-through parts overlap a channel moves by at most 1 - (1 - alpha)^2 of its range (an opaque
-    // ghost would replace the shaded rider outright).
-    EXPECT_GT(changed, 100);
-    const float twoLayers = 1.0f - (1.0f - GhostRider::Alpha) * (1.0f - GhostRider::Alpha);
-    EXPECT_LE(strongest, twoLayers + 0.02f);
-    EXPECT_GT(strongest, 0.1f);
+    EXPECT_GT(covered, 100) << "the ghost covers something the size of a vehicle";
+    ASSERT_GT(solidChange, 0.0);
+    const double share = seeThrough / solidChange;
+    EXPECT_GT(share, 0.15) << "the ghost shows";
+    EXPECT_LT(share, 0.75) << "the ghost hides what is behind it";
 }
 
 TEST(GhostTest, GhostFilesReadBackToTheBitAndPosesBetweenSamplesAreInterpolated)

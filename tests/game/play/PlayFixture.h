@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/random/Random.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/flow/PhaseController.h"
@@ -67,30 +69,6 @@ inline TraceFrame Observe()
 /// The store a later run (no tutorial) on level `level` starts from.
 inline std::map<std::string, int> LaterRunOn(int level) { return {{"Level", level}, {"Tutorial", 0}, {"SkyBoxMaterials", 0}}; }
 
-/// Records `rides` bot rides of the game scene from `store`, in `game` (a fresh GameWorld): the bot's
-/// input reaches the engine through Engine::Input, where the recorder hears it.
-inline Trace RecordBotRun(Game::Testing::GameWorld& game, const std::map<std::string, int>& store, BotMode mode, int rides,
-                          Replay& replay)
-{
-    UseMemoryStore(store);
-    Engine::Random::InitState(0);
-    ReplayRecorder recorder(MakeHeader("Main", store, Engine::Screen::Width(), Engine::Screen::Height(), 0));
-    Trace trace;
-    if (!game.LoadScene("Main")) return trace;
-    Bot bot(mode, rides);
-    while (!bot.Finished() && trace.frames.size() < 20000) {
-        bot.BeforeFrame(game.GetWorld());
-        recorder.BeginFrame(Game::Testing::GameWorld::FrameDelta);
-        game.GetWorld().Step(Game::Testing::GameWorld::FrameDelta);
-        recorder.EndFrame();
-        bot.AfterFrame(game.GetWorld());
-        trace.frames.push_back(Observe());
-    }
-    trace.log = game.Log().Texts();
-    replay = recorder.Recording();
-    return trace;
-}
-
 /// Plays `replay` in `world` (Prepare, the scene load, every frame), with the trace of what it showed.
 inline Trace PlayBack(Engine::World& world, Engine::MemoryLogSink& log, const Replay& replay, bool* diverged = nullptr)
 {
@@ -109,6 +87,31 @@ inline Trace PlayBack(Engine::World& world, Engine::MemoryLogSink& log, const Re
     if (diverged) *diverged = player.Diverged();
     trace.log = log.Texts();
     return trace;
+}
+
+/// One offscreen surface of `width` x `height` for the whole test program (nullptr with `error` when the
+/// machine can't make a GLES 3.0 context). Kept open until the process ends: closing it unloads the GL
+/// driver, whose own unfreed allocations the leak checker could then no longer tell apart from ours.
+inline Engine::Window* SharedOffscreenWindow(int width, int height, std::string& error)
+{
+    static Engine::Window* window = nullptr;
+    static std::string failure;
+    if (!window && failure.empty()) {
+        auto opened = std::make_unique<Engine::Window>();
+        Engine::WindowSettings settings;
+        settings.offscreen = true;
+        settings.width = width;
+        settings.height = height;
+        if (opened->Open(settings, failure)) window = opened.release();
+        else if (failure.empty()) failure = "the offscreen surface didn't open";
+    }
+    if (window && window->DrawableSize() != glm::ivec2(width, height)) {
+        error = "the shared offscreen surface is " + std::to_string(window->DrawableSize().x) + " x " +
+                std::to_string(window->DrawableSize().y);
+        return nullptr;
+    }
+    error = failure;
+    return window;
 }
 
 /// A copy of the shipped content in a fresh temporary folder, the content folder while it lives, so

@@ -100,19 +100,15 @@ TEST(ReplayRideTest, ARecordedRideReplaysHeadlessToTheBit)
 
 TEST(ReplayRideTest, ARecordedRideReplaysOffscreenToTheBit)
 {
-    Engine::Window window;
-    Engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.width = Width;
-    settings.height = Height;
     std::string error;
-    if (!window.Open(settings, error)) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
+    Engine::Window* window = SharedOffscreenWindow(Width, Height, error);
+    if (!window) GTEST_SKIP() << "no offscreen GLES 3.0 context: " << error;
     const RecordedRun& run = Recorded();
     ASSERT_FALSE(run.replay.frames.empty());
 
     GameWorld game;
-    window.SyncScreen();
-    game.GetWorld().AddSystem(std::make_unique<Engine::Renderer>(window));
+    window->SyncScreen();
+    game.GetWorld().AddSystem(std::make_unique<Engine::Renderer>(*window));
     bool diverged = true;
     const Trace played = PlayBack(game.GetWorld(), game.Log(), run.replay, &diverged);
     EXPECT_FALSE(diverged);
