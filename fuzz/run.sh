@@ -24,11 +24,12 @@ seeds() {
     fuzz_settings_asset) echo content/resources fuzz/corpus/json ;;
     fuzz_storage) echo fuzz/corpus/storage ;;
     fuzz_remote_config) echo fuzz/corpus/remote_config ;;
+    fuzz_replay) echo fuzz/corpus/replay ;;
   esac
 }
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene_loader fuzz_settings_asset fuzz_storage fuzz_remote_config)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene_loader fuzz_settings_asset fuzz_storage fuzz_remote_config fuzz_replay)
 mkdir -p "$BUILD_DIR/findings"
 for target in "${targets[@]}"; do
   work="$BUILD_DIR/corpus/$target"

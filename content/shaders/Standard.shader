@@ -8,8 +8,10 @@
 //    fog's strength;
 //  LUT: _ColorGrade_LUT is a strip of _LutColors slices (width _LutColors^2, height _LutColors, blue
 //    picks the slice), blended in by _LutIntensity.
+// MAINTEX_WHITE is the renderer's: on while _MainTex is the plain white texture, which needs no sample.
 #pragma queue Geometry
 #pragma keywords SCREENSPACE_FOG LUT SPECULAR
+#pragma white_keyword _MainTex MAINTEX_WHITE
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
 #pragma property _MainTex_ST vector 1 1 0 0
@@ -91,7 +93,11 @@ vec3 GradeColor(vec3 color)
 
 void main()
 {
+#ifdef MAINTEX_WHITE
+    vec4 surface = v_Tint;  // drawn with the plain white texture: nothing to sample
+#else
     vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
+#endif
     vec3 color = surface.rgb + v_Specular;
 #ifdef LUT
     color = GradeColor(color);

@@ -17,6 +17,14 @@ struct Font::Info {
     stbtt_fontinfo font{};
 };
 
+struct Font::Baked {
+    int pixelSize = 0;
+    int side = 0;
+    std::vector<std::uint8_t> rgba;
+    std::unordered_map<char32_t, FontAtlas::Glyph> glyphs;
+    float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
+};
+
 namespace {
 
 std::unordered_map<std::string, std::shared_ptr<Font>>& Cache()
@@ -32,7 +40,11 @@ constexpr int AsciiFirst = 32, AsciiCount = 95, LatinFirst = 160, LatinCount = 9
 
 Font::Font(std::vector<unsigned char> data) : m_data(std::move(data)), m_info(std::make_unique<Info>()) {}
 
-Font::~Font() = default;
+Font::~Font()
+{
+    for (auto& [size, baking] : m_baking)
+        if (baking.valid()) baking.wait();
+}
 
 bool Font::Init()
 {
@@ -75,11 +87,27 @@ const FontAtlas& Font::Atlas(int pixelSize)
 {
     pixelSize = std::clamp(pixelSize, 4, 256);
     auto& slot = m_atlases[pixelSize];
-    if (!slot) slot = Bake(pixelSize);
+    if (!slot) {
+        if (auto baking = m_baking.find(pixelSize); baking != m_baking.end()) {
+            slot = MakeAtlas(baking->second.get());
+            m_baking.erase(baking);
+        } else {
+            slot = MakeAtlas(BakePixels(pixelSize));
+        }
+    }
     return *slot;
 }
 
-std::unique_ptr<FontAtlas> Font::Bake(int pixelSize) const
+void Font::BakeInBackground(int pixelSize)
+{
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    if (m_atlases.count(pixelSize) && m_atlases[pixelSize]) return;
+    if (m_baking.count(pixelSize)) return;
+    // The bake reads only the font's bytes and stb's font info, which nothing changes once loaded.
+    m_baking[pixelSize] = std::async(std::launch::async, [this, pixelSize] { return BakePixels(pixelSize); });
+}
+
+Font::Baked Font::BakePixels(int pixelSize) const
 {
     std::vector<stbtt_packedchar> ascii(AsciiCount), latin(LatinCount);
     stbtt_pack_range ranges[2] = {};
@@ -113,11 +141,6 @@ std::unique_ptr<FontAtlas> Font::Bake(int pixelSize) const
             p[3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
         }
     }
-    auto texture = std::make_shared<Texture2D>(side, side);
-    texture->SetPixels(std::move(rgba));
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->SetName(m_name + " " + std::to_string(pixelSize) + "px");
-
     const float s = static_cast<float>(side);
     std::unordered_map<char32_t, FontAtlas::Glyph> glyphs;
     auto add = [&](const std::vector<stbtt_packedchar>& chars, int first) {
@@ -137,8 +160,17 @@ std::unique_ptr<FontAtlas> Font::Bake(int pixelSize) const
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&m_info->font, &ascent, &descent, &lineGap);
     const float scale = stbtt_ScaleForMappingEmToPixels(&m_info->font, static_cast<float>(pixelSize));
-    return std::make_unique<FontAtlas>(pixelSize, ascent * scale, descent * scale, lineGap * scale, std::move(texture),
-                                       std::move(glyphs));
+    return {pixelSize, side, std::move(rgba), std::move(glyphs), ascent * scale, descent * scale, lineGap * scale};
+}
+
+std::unique_ptr<FontAtlas> Font::MakeAtlas(Baked baked) const
+{
+    auto texture = std::make_shared<Texture2D>(baked.side, baked.side);
+    texture->SetPixels(std::move(baked.rgba));
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetName(m_name + " " + std::to_string(baked.pixelSize) + "px");
+    return std::make_unique<FontAtlas>(baked.pixelSize, baked.ascent, baked.descent, baked.lineGap, std::move(texture),
+                                       std::move(baked.glyphs));
 }
 
 }  // namespace Engine

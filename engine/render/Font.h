@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,18 +31,27 @@ public:
 
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
-    /// The atlas for an em size in pixels (clamped to 4..256), baked on the first request.
+    /// The atlas for an em size in pixels (clamped to 4..256), baked on the first request (or taken
+    /// from a bake that BakeInBackground started).
     const FontAtlas& Atlas(int pixelSize);
+    /// Starts baking the atlas for `pixelSize` on a thread of its own unless it is baked or baking, so
+    /// that a frame can bake its texts' sizes while it draws the scene. Call from the thread that
+    /// calls Atlas.
+    void BakeInBackground(int pixelSize);
 
 private:
     struct Info;
+    /// An atlas's texels and glyphs before they become a texture (textures are made on the caller's thread).
+    struct Baked;
     bool Init();
-    std::unique_ptr<FontAtlas> Bake(int pixelSize) const;
+    Baked BakePixels(int pixelSize) const;
+    std::unique_ptr<FontAtlas> MakeAtlas(Baked baked) const;
 
     std::string m_name;
     std::vector<unsigned char> m_data;
     std::unique_ptr<Info> m_info;
     std::map<int, std::unique_ptr<FontAtlas>> m_atlases;
+    std::map<int, std::future<Baked>> m_baking;
 };
 
 }  // namespace Engine

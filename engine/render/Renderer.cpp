@@ -72,12 +72,23 @@ const ShaderValue* Resolve(int id, const Material& material)
     return ShaderGlobals::Values().Find(id);
 }
 
+/// The texture a sampler property draws with: the material's, the global one, the declared default, white.
+std::shared_ptr<Texture2D> ResolveTexture(int id, const Material& material)
+{
+    const ShaderValue* v = Resolve(id, material);
+    if (v && v->texture) return v->texture;
+    const Shader::Property* declared = material.GetShader()->FindProperty(id);
+    return declared && declared->defaultValue.texture ? declared->defaultValue.texture : Texture2D::White();
+}
+
 std::uint32_t KeywordMask(const Shader& shader, const Material& material)
 {
     std::uint32_t mask = 0;
     const auto& keywords = shader.Keywords();
     for (std::size_t i = 0; i < keywords.size(); ++i)
         if (material.IsKeywordEnabled(keywords[i]) || ShaderGlobals::IsKeywordEnabled(keywords[i])) mask |= 1u << i;
+    for (const Shader::WhiteKeyword& white : shader.WhiteKeywords())
+        if (ResolveTexture(white.propertyId, material) == Texture2D::White()) mask |= 1u << white.keyword;
     return mask;
 }
 
@@ -217,12 +228,17 @@ void Renderer::OnRender(World& world)
     m_camera.screenParams = {static_cast<float>(size.x), static_cast<float>(size.y), 1.0f + 1.0f / static_cast<float>(size.x),
                              1.0f + 1.0f / static_cast<float>(size.y)};
 
+    // The canvases are collected first so that the atlases of texts in new sizes bake while the
+    // cameras draw (on a first frame, the slowest part of the screen's work).
+    m_canvases.Clear();
+    CanvasDrawer::Collect(world, m_canvases);
+    ScreenRenderer::BakeFontsInBackground(m_canvases);
+    ScreenRenderer::BakeFontsInBackground(m_overlay);
+
     if (!cameras.empty()) m_reportedNoCamera = false;
     for (const Camera* camera : cameras) RenderCamera(*camera, renderers, size);
     m_statistics.cameras = static_cast<int>(cameras.size());
 
-    m_canvases.Clear();
-    CanvasDrawer::Collect(world, m_canvases);
     m_statistics.screenDrawCalls = m_screen.Draw(m_canvases, viewport.x, viewport.y, size.x, size.y, m_resources);
     m_statistics.screenDrawCalls += m_screen.Draw(m_overlay, viewport.x, viewport.y, size.x, size.y, m_resources);
     glDisable(GL_SCISSOR_TEST);
@@ -347,11 +363,7 @@ void Renderer::ApplyMaterial(const GlProgram& program, const Material& material)
         case GL_INT:
         case GL_BOOL: glUniform1i(u.location, static_cast<int>(std::lround(x.x))); break;
         case GL_SAMPLER_2D: {
-            std::shared_ptr<Texture2D> texture = v ? v->texture : nullptr;
-            if (!texture) {
-                const Shader::Property* declared = material.GetShader()->FindProperty(u.propertyId);
-                texture = declared && declared->defaultValue.texture ? declared->defaultValue.texture : Texture2D::White();
-            }
+            const std::shared_ptr<Texture2D> texture = ResolveTexture(u.propertyId, material);
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
             glBindTexture(GL_TEXTURE_2D, m_resources.TextureFor(texture).Id());
             break;

@@ -41,6 +41,15 @@ ScreenRenderer::~ScreenRenderer()
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
 }
 
+void ScreenRenderer::BakeFontsInBackground(const ScreenDrawList& list)
+{
+    for (const ScreenDrawList::Item& item : list.Items()) {
+        const auto* text = std::get_if<ScreenDrawList::Text>(&item);
+        if (!text || text->text.empty()) continue;
+        if (std::shared_ptr<Font> font = text->font ? text->font : Font::Default()) font->BakeInBackground(text->pixelSize);
+    }
+}
+
 int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources)
 {
     if (list.Empty() || width <= 0 || height <= 0) return 0;

@@ -19,6 +19,9 @@ public:
     ScreenRenderer(const ScreenRenderer&) = delete;
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
+    /// Starts baking, off this thread, the font atlases that the list's texts need and that aren't baked
+    /// yet; Draw takes them when it gets to the texts.
+    static void BakeFontsInBackground(const ScreenDrawList& list);
     /// Draws `list` over a framebuffer of `width` x `height` pixels; returns the number of draw calls.
     int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources) { return Draw(list, 0, 0, width, height, resources); }
     /// Draws `list` into the `width` x `height` pixels whose lower-left corner is (`x`, `y`) of the framebuffer.

@@ -214,7 +214,7 @@ bool Shader::Parse(const std::string& source, std::string& error)
         }
         if (words.size() >= 2 && words[0] == "#pragma" && part == Part::Common) {
             bool handled = false;
-            static const char* directives[] = {"queue", "keywords", "property", "blend", "zwrite", "ztest", "cull"};
+            static const char* directives[] = {"queue", "keywords", "white_keyword", "property", "blend", "zwrite", "ztest", "cull"};
             for (const char* d : directives) handled = handled || words[1] == d;
             if (handled) {
                 if (!ParsePragma(line, lineNumber, error)) return false;
@@ -246,6 +246,11 @@ bool Shader::ParsePragma(const std::string& line, int lineNumber, std::string& e
         for (std::size_t i = 2; i < w.size(); ++i)
             if (KeywordIndex(w[i]) < 0) m_keywords.push_back(w[i]);
         if (m_keywords.size() > 32) return fail("more than 32 keywords");
+    } else if (directive == "white_keyword") {
+        if (w.size() != 4) return fail("expected \"#pragma white_keyword _TextureProperty KEYWORD\"");
+        if (KeywordIndex(w[3]) < 0) m_keywords.push_back(w[3]);
+        if (m_keywords.size() > 32) return fail("more than 32 keywords");
+        m_whiteKeywords.push_back({PropertyToID(w[2]), KeywordIndex(w[3])});
     } else if (directive == "property") {
         if (w.size() < 4) return fail("expected \"#pragma property _Name kind default...\"");
         Property p;

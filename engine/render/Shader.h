@@ -64,6 +64,14 @@ public:
     const std::vector<std::string>& Keywords() const { return m_keywords; }
     /// Position of a keyword among Keywords(), or -1 when the shader doesn't use it.
     int KeywordIndex(std::string_view keyword) const;
+    /// A keyword the renderer switches on while a texture property resolves to the plain white texture
+    /// (`#pragma white_keyword _Property KEYWORD`), so that the variant can leave out a sample whose
+    /// result it knows.
+    struct WhiteKeyword {
+        int propertyId = -1;
+        int keyword = -1;
+    };
+    const std::vector<WhiteKeyword>& WhiteKeywords() const { return m_whiteKeywords; }
     const std::vector<Property>& Properties() const { return m_properties; }
     /// The declared property with this identifier, or nullptr.
     const Property* FindProperty(int id) const;
@@ -85,6 +93,7 @@ private:
     int m_fragmentLine = 1;
     int m_queue = 2000;
     std::vector<std::string> m_keywords;
+    std::vector<WhiteKeyword> m_whiteKeywords;
     std::vector<Property> m_properties;
     ShaderRenderState m_state;
 };

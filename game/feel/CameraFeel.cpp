@@ -62,6 +62,10 @@ void CameraFeel::OnLateUpdate(Engine::World&)
         m_offset = (t.Right() * x + t.Up() * y) * strength;
     }
     m_fovAdded = m_widening > 0.01f ? m_widening : 0.0f;
+    if (m_offset == glm::vec3(0.0f) && m_fovAdded == 0.0f) {
+        m_camera = nullptr;  // nothing to take back: the camera is left untouched
+        return;
+    }
     Engine::Transform& t = camera->GetTransform();
     t.SetPosition(t.Position() + m_offset);
     camera->SetFieldOfView(camera->FieldOfView() + m_fovAdded);

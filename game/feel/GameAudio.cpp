@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/time/Time.h"
 
 namespace Game {
 namespace {
@@ -44,7 +45,18 @@ void GameAudio::Awake()
         return;
     }
     m_instance = this;
+    // Only this object outlives the scene: placed inside another, it leaves that hierarchy first
+    // (a scene load keeps a marked object's whole root).
+    GetTransform().DetachFromParent();
     Engine::DontDestroyOnLoad(&GetGameObject());
+    ApplySettings();
+}
+
+void GameAudio::Update()
+{
+    m_sincePoll += Engine::Time::UnscaledDeltaTime();
+    if (m_sincePoll < SettingsPollSeconds) return;
+    m_sincePoll = 0.0f;
     ApplySettings();
 }
 

@@ -15,8 +15,9 @@ namespace Game {
 /// loop: the AudioSource m_music (a looping source of the Music group, not playing on awake).
 ///
 /// Settings: the player store's "SettingsSound" (effects) and "SettingsMusic" (int, 1 = on, the
-/// default; 0 = off) mute the Effects and Music groups. A settings screen stores the keys and calls
-/// ApplySettings(), or calls SetSoundOn / SetMusicOn, which do both.
+/// default; 0 = off) mute the Effects and Music groups. They are read at start and again every
+/// SettingsPollSeconds of unscaled time (paused games included), so a settings screen only has to
+/// store the keys; SetSoundOn / SetMusicOn store and apply at once.
 ///
 /// Content: {"type": "GameAudio", "m_music": {"ref": "<object with the music AudioSource>"}}.
 class GameAudio final : public Engine::Component {
@@ -30,6 +31,9 @@ public:
     static bool SoundOn();
     static bool MusicOn();
 
+    /// How often the stored settings are read again, in seconds of unscaled time.
+    static constexpr float SettingsPollSeconds = 0.1f;
+
     /// The live instance, or nullptr.
     static GameAudio* Instance() { return m_instance.Get(); }
 
@@ -41,10 +45,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     Engine::Handle<Engine::AudioSource> m_music;
     bool m_duplicate = false;
+    float m_sincePoll = 0.0f;
     static inline Engine::Handle<GameAudio> m_instance;
 };
 

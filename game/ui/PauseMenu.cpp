@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "game/flow/FieldReport.h"
+#include "game/feel/GameAudio.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/RideState.h"
@@ -101,7 +102,11 @@ void PauseMenu::Quit()
     OnQuitRequested.Invoke();
 }
 
-void PauseMenu::OnSettingsChanged() { ShowLabels(); }
+void PauseMenu::OnSettingsChanged()
+{
+    ShowLabels();
+    GameAudio::ApplySettings();
+}
 
 void PauseMenu::ShowLabels()
 {

@@ -13,7 +13,7 @@ namespace Game {
 /// the menu is closed. Pause freezes game time through Time::SetPaused (the time scale stays as the
 /// ride set it) and opens the menu; Resume closes it and lets time run again. The menu's buttons call
 /// the methods below; its labels show the player's settings (GameSettings), read when the menu is
-/// created and after every change.
+/// created and after every change, and every change reaches the sound mix (GameAudio::ApplySettings).
 ///
 /// The last menu created is Instance(); a paused menu that is destroyed (a scene load) resumes time.
 /// Content: "m_pauseButton" and "m_menu" (objects), "m_soundLabel", "m_musicLabel" and

@@ -48,7 +48,8 @@ class StallWatch {
 public:
     /// Game time (scaled seconds) a vehicle may stand still in the stunt before it is defeated.
     static constexpr float StallSeconds = 3.0f;
-    /// Below this speed (metres per second) a vehicle counts as standing still.
+    /// Below this speed (metres per second) a vehicle counts as standing still: a bike crawling at a few
+    /// centimetres a second reaches nothing a player would wait for.
     static constexpr float StillSpeed = 0.05f;
 
     /// `body` is a transform that moves with the vehicle (its driven wheel); `deltaTime` the step's

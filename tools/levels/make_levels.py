@@ -26,7 +26,11 @@ CLEARANCE = 0.4
 LANDING_LENGTH = 12.0
 # The scene's four skies, one level after another.
 SKIES = ["SkyPurpleBlue", "SkyWhiteGreen", "SkyWhitePink", "SkyLightBluePurple"]
-LANDING_CAMERA = [-7.0, 7.0, -5.0]
+# Where the gyroscooter's ThirdPhase marker sits on its landing (past where any launch comes down) and
+# where its ride ends.
+GYRO_THIRD_AT = 0.6
+GYRO_FINISH_AT = 0.85
+LANDING_CAMERA = [5.0, 7.0, -5.0]
 # The gyroscooter's drop-off landing: length and fall.
 GYRO_DROP = (34.0, 24.0)
 
@@ -84,7 +88,7 @@ def level(index, name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ra
         # The gyroscooter's launch varies too much from ride to ride (its wheel skips up the kicker) for a
         # gap sized to one speed: it drops off the lip onto a long landing that falls away steeper than it
         # comes down for the first metres, so any launch flies clear of the road for the stunt, lands on
-        # the slope, and the slope carries it to the finish line at the landing's foot after its wheel stops.
+        # the slope, and the slope carries it to the end of the ride after its wheel stops.
         segments = segments[:-4] + [
             {"kind": "Landing", "length": GYRO_DROP[0], "height": GYRO_DROP[1]},
             {"kind": "Finish", "length": 30.0},
@@ -92,10 +96,12 @@ def level(index, name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ra
     ramp_index = 3 if hill > 0 else 1
     markers = [
         {"tag": "SecondPhase", "segment": ramp_index},
-        {"tag": "ThirdPhase", "segment": ramp_index + (1 if vehicle == "gyro" else 2)},
+        {"tag": "ThirdPhase", "segment": ramp_index + 2} if vehicle == "bike"
+        else {"tag": "ThirdPhase", "segment": ramp_index + 1, "at": GYRO_THIRD_AT},
         {"tag": "FourthPhase", "segment": ramp_index + 4, "at": 0.2} if vehicle == "bike"
-        # The finish line for the gyroscooter, which slides there on the landing's slope.
-        else {"tag": "FourthPhase", "segment": ramp_index + 2, "at": 0.03},
+        # For the gyroscooter the ride ends on the landing's slope, five metres before its foot: with its wheel
+        # stopped it slides down there on every ride, while it may come to rest on the flattening foot.
+        else {"tag": "FourthPhase", "segment": ramp_index + 1, "at": GYRO_FINISH_AT},
     ]
     rig = "BikeRig" if vehicle == "bike" else "GyroRig"
     track = {
@@ -117,7 +123,8 @@ def level(index, name, vehicle, arrows, spawn_delay, arrow_speed, slow, hill, ra
             "Cameras/StuntRig/StuntScreen/ArrowTrack": {
                 "components": [{"type": "ArrowController", "m_arrowSpeed": arrow_speed, "m_spawnDelay": spawn_delay}]
             },
-            # The landing camera looks from higher and nearer than the rig's, so that it stays out of the
+            # The landing camera looks from higher and nearer than the rig's, and from the right like the
+            # stunt camera (the lamp poles stand on the left), so that it stays out of the
             # landing ramp's body behind the rider.
             "Cameras/LandingCamera": {"components": [{"type": "VirtualCamera", "m_followOffset": LANDING_CAMERA}]},
         },

@@ -1,12 +1,16 @@
-// Frame time of a synthetic level (about 300 lit meshes, sky, fog, 20 screen images and one text)
-// rendered offscreen at 1080 x 1920 on Mesa's software GL. Run with --screenshot PATH to write one
-// frame of the scene instead of timing it.
+// Frame times on Mesa's software GL, offscreen: a synthetic level (about 300 lit meshes, sky, fog, 20
+// screen images and one text) at 1080 x 1920, the game's own scene riding each stored level, and the
+// start to the first frame. Each states Mesa's rasteriser thread count in its name. Run with
+// --screenshot PATH to write one frame of the synthetic level instead of timing it.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +171,63 @@ BENCHMARK(BM_OffscreenStartToFirstFrame540x960)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+/// The child side of BM_FreshProcessToFirstFrame540x960: from main() to the first frame finished, in
+/// a process of its own; prints "first_frame_ms <ms> open_ms <ms>".
+int RunFirstFrameChild()
+{
+    const auto start = std::chrono::steady_clock::now();
+    Engine::Bench::GameScene::RegisterTypes();
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(540, 960, 0, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const auto opened = std::chrono::steady_clock::now();
+    scene.Frame();
+    glFinish();
+    const auto done = std::chrono::steady_clock::now();
+    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf("first_frame_ms %f open_ms %f\n", ms(done - start), ms(opened - start));
+    return 0;
+}
+
+/// Start to the first frame in a fresh process each time (this program started again), at 540 x 960
+/// with `range(0)` Mesa threads; `range(1)` 0 turns Mesa's shader cache off, so every shader is
+/// compiled from its source as on the first launch after an install. The time is the child's own,
+/// from its main() (the dynamic loading before main() is left out); "open_ms" is the part before the
+/// frame (context, types, scene load).
+void BM_FreshProcessToFirstFrame540x960(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(0)));
+    if (state.range(1) == 0) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --first-frame-child";
+    double open = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        double first = -1.0;
+        char line[256];
+        while (pipe && std::fgets(line, sizeof(line), pipe.get())) std::sscanf(line, "first_frame_ms %lf open_ms %lf", &first, &open);
+        if (first < 0.0) {
+            state.SkipWithError("the child run failed");
+            break;
+        }
+        state.SetIterationTime(first / 1000.0);
+    }
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    state.counters["open_ms"] = open;
+    state.counters["load_avg"] = Engine::Bench::LoadAverage();
+}
+BENCHMARK(BM_FreshProcessToFirstFrame540x960)
+    ->ArgNames({"threads", "shader_cache"})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 int WriteScreenshot(const std::string& path)
 {
     LevelFixture fixture;
@@ -191,6 +252,7 @@ int main(int argc, char** argv)
 {
     auto console = std::make_shared<Engine::ConsoleLogSink>();
     Engine::Log::AddSink(console);
+    if (argc == 2 && std::strcmp(argv[1], "--first-frame-child") == 0) return RunFirstFrameChild();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0) return WriteScreenshot(argv[i + 1]);
     Engine::Bench::GameScene::RegisterTypes();

@@ -8,6 +8,7 @@
 //   bench_game_sound                     the two cases, twice: the frame's wall time, the main thread's
 //                                        CPU time, the growth of peak memory over the case, clip bytes
 //   bench_game_sound --pictures DIR      writes dust.png, crash.png and confetti.png of the feel effects
+//   bench_game_sound --record FILE.wav   writes what a ride sounds like (the mix, in step with the frames)
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +19,16 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/IAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -81,7 +86,8 @@ Engine::Window* SharedWindow(std::string& error)
 /// The game scene in a world with the game's systems and a renderer; rides itself.
 class RenderedRide {
 public:
-    RenderedRide(Engine::Window& window, bool sound) : m_window(window), m_sound(sound)
+    /// `window` null: no renderer (a headless ride, for the main thread's logic alone).
+    RenderedRide(Engine::Window* window, bool sound) : m_window(window), m_sound(sound)
     {
         Engine::Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
         Engine::PlayerPrefs::UseMemory();
@@ -93,8 +99,10 @@ public:
         m_world->System<Engine::InputSystem>();
         m_world->System<Engine::UI::EventSystem>();
         Game::AddGameSystems(*m_world);
-        m_window.SyncScreen();
-        m_renderer = &m_world->AddSystem(std::make_unique<Engine::Renderer>(window));
+        if (m_window) {
+            m_window->SyncScreen();
+            m_renderer = &m_world->AddSystem(std::make_unique<Engine::Renderer>(*m_window));
+        }
         if (sound) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             Engine::AudioClip::ClearCache();
@@ -151,9 +159,11 @@ public:
             m_swipe = 0;
         }
         m_world->Step(FrameDelta);
-        m_window.SwapBuffers();
-        // Each timed frame is drawn to its end, so no case hands work on to the next.
-        glFinish();
+        if (m_window) {
+            m_window->SwapBuffers();
+            // Each timed frame is drawn to its end, so no case hands work on to the next.
+            glFinish();
+        }
         ++m_frames;
     }
     /// Whether the ride is over (defeated, or long past the finish).
@@ -200,7 +210,7 @@ public:
 private:
     bool DeadLongEnough() const { return m_frames > 600; }
 
-    Engine::Window& m_window;
+    Engine::Window* m_window;
     bool m_sound;
     std::unique_ptr<Engine::World> m_world;
     Engine::Renderer* m_renderer = nullptr;
@@ -232,7 +242,7 @@ void BM_RenderedRideFrame(benchmark::State& state)
     const double startKb = StatusKb("VmRSS");
     double clipsMb = 0.0;
     {
-        RenderedRide ride(*window, sound);
+        RenderedRide ride(window, sound);
         for (auto _ : state) {
             ride.Frame();
             if (ride.Ended()) {
@@ -250,6 +260,24 @@ void BM_RenderedRideFrame(benchmark::State& state)
 // Off and on twice, alternating, each 1500 frames (a little more than one ride of the level).
 BENCHMARK(BM_RenderedRideFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1500)->Unit(benchmark::kMillisecond);
 
+/// The same ride without a renderer: the main thread's game logic alone, where sound's own share
+/// is not hidden by the rasteriser's load on the machine.
+void BM_HeadlessRideFrame(benchmark::State& state)
+{
+    const bool sound = state.range(0) != 0;
+    RenderedRide ride(nullptr, sound);
+    for (auto _ : state) {
+        ride.Frame();
+        if (ride.Ended()) {
+            state.PauseTiming();
+            ride.Start();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(sound ? "sound on (SDL dummy device)" : "sound off");
+}
+BENCHMARK(BM_HeadlessRideFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 /// Writes pictures of the dust (riding at speed), a crash (sparks and shake) and the confetti.
 int WritePictures(const std::string& folder)
 {
@@ -266,7 +294,7 @@ int WritePictures(const std::string& folder)
         else std::printf("wrote %s\n", path.c_str());
     };
     {
-        RenderedRide ride(*window, false);
+        RenderedRide ride(window, false);
         for (int i = 0; i < 100; ++i) ride.Frame();
         // Capture before the swap: rendering again without swapping keeps the frame in the back buffer.
         ride.World().Step(FrameDelta);
@@ -280,12 +308,71 @@ int WritePictures(const std::string& folder)
         shot(ride, "crash.png");
     }
     {
-        RenderedRide ride(*window, false);
+        RenderedRide ride(window, false);
         ride.FramesUntil([&] { return Game::PhaseController::Instance()->CurrentPhase() == Game::Phase::FourthPhase; }, 4000);
         for (int i = 0; i < 40; ++i) ride.Frame();
         ride.World().Step(FrameDelta);
         shot(ride, "confetti.png");
     }
+    return 0;
+}
+
+/// A device that writes the mix into memory, one frame's worth of samples per frame.
+class RecordingBackend final : public Engine::IAudioBackend {
+public:
+    explicit RecordingBackend(std::vector<float>& out) : m_out(out) {}
+    bool Open(Engine::AudioMixer& mixer, std::string&) override
+    {
+        mixer.SetSampleRate(48000);
+        return true;
+    }
+    void Close() override {}
+    void Update(Engine::AudioMixer& mixer, float seconds) override
+    {
+        m_pending += static_cast<double>(seconds) * 48000.0;
+        const int frames = static_cast<int>(m_pending);
+        m_pending -= frames;
+        const std::size_t at = m_out.size();
+        m_out.resize(at + static_cast<std::size_t>(frames) * 2);
+        mixer.Mix(m_out.data() + at, frames);
+    }
+    std::string Description() const override { return "recording"; }
+
+private:
+    std::vector<float>& m_out;
+    double m_pending = 0.0;
+};
+
+/// Rides the level once with every sound (the OGG music decoded through SDL_mixer) into a WAV file.
+int Record(const std::string& path)
+{
+    std::string error;
+    Engine::Window* window = SharedWindow(error);
+    if (!window) return 1;
+    std::vector<float> samples;
+    {
+        RenderedRide ride(window, true);
+        ride.World().System<Engine::AudioSystem>().SetBackend(std::make_unique<RecordingBackend>(samples));
+        // The clips were decoded by the SDL backend the ride opened; the recording device keeps them.
+        ride.Start();
+        for (int i = 0; i < 1500 && !ride.Ended(); ++i) ride.Frame();
+    }
+    std::ofstream file(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    file << "RIFF";
+    u32(36 + bytes);
+    file << "WAVEfmt ";
+    u32(16), u16(1), u16(2), u32(48000), u32(48000 * 4), u16(4), u16(16);
+    file << "data";
+    u32(bytes);
+    float peak = 0.0f;
+    for (float v : samples) {
+        peak = std::max(peak, std::fabs(v));
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+    }
+    std::printf("wrote %s: %.1f s, peak %.3f\n", path.c_str(), samples.size() / 2 / 48000.0, peak);
     return 0;
 }
 
@@ -295,7 +382,7 @@ int Trace(int frames, bool sound)
     std::string error;
     Engine::Window* window = SharedWindow(error);
     if (!window) return 1;
-    RenderedRide ride(*window, sound);
+    RenderedRide ride(window, sound);
     for (int i = 0; i < frames; ++i) {
         ride.Frame();
         if (ride.Ended()) ride.Start();
@@ -314,6 +401,7 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--pictures") return WritePictures(argv[i + 1]);
+        if (std::string(argv[i]) == "--record") return Record(argv[i + 1]);
         if (std::string(argv[i]) == "--trace") return Trace(std::atoi(argv[i + 1]), i + 2 < argc);
     }
     benchmark::Initialize(&argc, argv);
@@ -322,7 +410,7 @@ int main(int argc, char** argv)
         // The GL driver's and the content's one-time start-up belongs to neither case.
         std::string error;
         if (Engine::Window* window = SharedWindow(error)) {
-            RenderedRide warmUp(*window, false);
+            RenderedRide warmUp(window, false);
             for (int i = 0; i < 300; ++i) warmUp.Frame();
         }
     }

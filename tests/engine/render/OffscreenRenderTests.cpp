@@ -157,6 +157,53 @@ TEST_F(RenderPixels, GlobalValuesAndKeywordsReachTheShader)
     EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green)) << "material value over the global one";
 }
 
+constexpr const char* WhiteKeywordShader = R"(
+#pragma white_keyword _Tex TEX_WHITE
+#pragma property _Tex texture white
+uniform sampler2D _Tex;
+#section vertex
+void main() { gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#section fragment
+out vec4 fragColor;
+void main()
+{
+#ifdef TEX_WHITE
+    fragColor = vec4(0.0, 1.0, 0.0, 1.0);  // marks the variant without the sample
+#else
+    fragColor = texture(_Tex, vec2(0.5));
+#endif
+}
+)";
+
+TEST_F(RenderPixels, WhiteKeywordIsOnOnlyWhileTheTextureIsThePlainWhiteOne)
+{
+    // the material's texture, the colour at the centre
+    const struct {
+        const char* what;
+        std::shared_ptr<Texture2D> texture;
+        Color expected;
+    } cases[] = {
+        {"none: the declared white default", nullptr, Green},
+        {"a red texture", std::make_shared<Texture2D>(1, 1, Red), Red},
+        {"the plain white texture set", Texture2D::White(), Green},
+        {"a white texture of its own is sampled", std::make_shared<Texture2D>(1, 1, Color::White()), Color::White()},
+        {"black", Texture2D::Black(), Color(0, 0, 0, 1)},
+    };
+    AddCamera();
+    auto shader = ShaderFromSource("WhiteKeywordTest", WhiteKeywordShader);
+    EXPECT_GE(shader->KeywordIndex("TEX_WHITE"), 0);
+    auto material = std::make_shared<Material>(shader);
+    AddShape(PrimitiveType::Cube, material);
+    for (const auto& c : cases) {
+        material->SetTexture("_Tex", c.texture);
+        EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), c.expected)) << c.what;
+    }
+
+    std::string error;
+    EXPECT_FALSE(Shader::FromSource("Bad", "#pragma white_keyword _Tex\n#section vertex\n#section fragment\n", error));
+    EXPECT_NE(error.find("white_keyword"), std::string::npos) << error;
+}
+
 TEST_F(RenderPixels, ScreenSpaceFogKeywordTurnsTheStandardShaderToTheFogColour)
 {
     AddCamera();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture2D.h"
@@ -39,6 +40,31 @@ TEST_F(TextTest, AtlasHoldsLatinGlyphsWithCoverage)
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) covered += texture.GetPixel(x, y).a > 0.5f;
     EXPECT_GT(covered, 30);
+}
+
+TEST_F(TextTest, BackgroundBakeGivesTheAtlasADirectBakeGives)
+{
+    // A font of its own, so that no size is baked yet; two sizes bake at once, one of them asked twice.
+    std::string error;
+    auto background = Font::LoadFromFile(Application::ContentPath() + "/fonts/" + Font::DefaultName + ".ttf", error);
+    ASSERT_TRUE(background) << error;
+    for (int size : {21, 37, 21}) background->BakeInBackground(size);
+    for (int size : {21, 37}) {
+        const FontAtlas& baked = background->Atlas(size);
+        const FontAtlas& direct = m_font->Atlas(size);
+        EXPECT_EQ(&background->Atlas(size), &baked) << "taken once, size " << size;
+        EXPECT_EQ(baked.PixelSize(), size);
+        EXPECT_FLOAT_EQ(baked.Ascent(), direct.Ascent());
+        EXPECT_TRUE(baked.Texture()->Pixels() == direct.Texture()->Pixels()) << "the same texels, size " << size;
+        for (char32_t c : {U'A', U'g', U'\u00E9'}) {
+            const FontAtlas::Glyph *b = baked.Find(c), *d = direct.Find(c);
+            ASSERT_TRUE(b && d);
+            EXPECT_EQ(b->uv, d->uv) << "size " << size;
+            EXPECT_EQ(b->advance, d->advance) << "size " << size;
+        }
+    }
+    background->BakeInBackground(21);
+    EXPECT_EQ(&background->Atlas(21), &background->Atlas(21)) << "a baked size is not baked again";
 }
 
 TEST_F(TextTest, DecodeReplacesMalformedUtf8)

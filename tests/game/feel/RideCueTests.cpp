@@ -182,6 +182,15 @@ TEST_F(RideCueTest, StoredSettingsMuteTheirGroupAtStartAndSwitchesApplyAtOnce)
         EXPECT_EQ(audio.GroupMuted(Engine::AudioGroup::Music), !c.musicMuted);
         EXPECT_EQ(Engine::PlayerPrefs::GetInt("SettingsSound", -1), c.effectsMuted ? 1 : 0);
         EXPECT_EQ(Engine::PlayerPrefs::GetInt("SettingsMusic", -1), c.musicMuted ? 1 : 0);
+
+        // A settings screen that only writes the store is heard within a tenth of a second, paused too.
+        Engine::Time::SetPaused(true);
+        Engine::PlayerPrefs::SetInt("SettingsSound", c.effectsMuted ? 0 : 1);
+        Engine::PlayerPrefs::SetInt("SettingsMusic", c.musicMuted ? 0 : 1);
+        world.StepSeconds(GameAudio::SettingsPollSeconds + 2 * Engine::Testing::HeadlessWorld::FrameDelta);
+        EXPECT_EQ(audio.GroupMuted(Engine::AudioGroup::Effects), c.effectsMuted);
+        EXPECT_EQ(audio.GroupMuted(Engine::AudioGroup::Music), c.musicMuted);
+        Engine::Time::SetPaused(false);
     }
 }
 

@@ -28,8 +28,7 @@ class RideTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UseTestLevels(game);
-        ASSERT_TRUE(game.LoadScene("Main"));
+        ASSERT_TRUE(game.LoadScene(UseTestLevels()));
         game.Step();
     }
     /// Taps the start button and holds the gas button down.

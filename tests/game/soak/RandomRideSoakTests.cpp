@@ -21,14 +21,19 @@
 #endif
 
 #ifdef ORVIK_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of bytes the program holds (GCC ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
 
 #include "engine/store/PlayerPrefs.h"
+#include "engine/time/Time.h"
 #include "game/flow/PhaseController.h"
+#include "game/swipe/Arrow.h"
+#include "game/swipe/Tutorial.h"
 #include "tests/game/GameWorld.h"
+#include "tests/game/swipe/SwipeStunt.h"
 
 // Rides of the game scene with random input: presses, drags and releases on three fingers, anywhere on
 // the screen or on the gas button, over random stored levels, reloading the scene between rides. Every
@@ -100,7 +105,7 @@ public:
         const PhaseController* phases = PhaseController::Instance();
         std::ostringstream out;
         out << "phase " << (phases ? static_cast<int>(phases->CurrentPhase()) : -1);
-        for (const char* panel : {"StartPanel", "GasPanel", "TouchPanel", "ThirdPanel"})
+        for (const char* panel : {"StartPanel", "GasPanel", "TouchPanel", "ThirdPanel", "PauseMenu", "Tutorial"})
             if (Shown(panel)) out << ", " << panel << " shown";
         return out.str();
     }
@@ -144,12 +149,18 @@ private:
     }
 
     /// The settled player: a tap on the start button while it shows, then one finger on the gas button,
-    /// the others off the screen.
+    /// the others off the screen; a pause menu opened by the random part is resumed, and a first run's
+    /// tutorial pause is answered with the right swipe (it waits for one).
     void HoldTheGas()
     {
         // Fingers left anywhere by the random part let go first.
         if (!std::exchange(m_settled, true))
             for (int id = 0; id < Fingers; ++id) Release(id);
+        if (Shown("PauseMenu")) {
+            m_game.ClickOn("ResumeButton", 2);
+            return;
+        }
+        if (AnswerTheTutorial()) return;
         if (Shown("StartButton")) {
             Release(0);
             m_game.ClickOn("StartButton", 1);
@@ -160,6 +171,31 @@ private:
         finger.at = m_game.ScreenCenterOf("GasButton");
         finger.down = true;
         m_game.PointerDown(finger.at.x, finger.at.y, 0);
+    }
+
+    /// One step of a right swipe with finger 1 while the tutorial holds the game at an arrow: press,
+    /// stroke, release on three calls. True while a swipe is under way.
+    bool AnswerTheTutorial()
+    {
+        Finger& finger = m_fingers[1];
+        const Arrow* arrow = Tutorial::CurrentArrow();
+        const bool paused = arrow && Engine::Time::TimeScale() == 0.0f && Shown("SwipeSurface");
+        if (m_swipeStep == 0 && !paused) return false;
+        if (m_swipeStep == 0) {
+            finger.at = m_game.ScreenCenterOf("SwipeSurface");
+            finger.down = true;
+            m_game.PointerDown(finger.at.x, finger.at.y, 1);
+            m_stroke = SwipeStunt::StrokeFor(arrow->Direction());
+            m_swipeStep = 1;
+        } else if (m_swipeStep == 1) {
+            finger.at += m_stroke;
+            m_game.PointerMove(finger.at.x, finger.at.y, 1);
+            m_swipeStep = 2;
+        } else {
+            Release(1);
+            m_swipeStep = 0;
+        }
+        return true;
     }
 
     void Release(int id)
@@ -180,7 +216,17 @@ private:
     std::mt19937 m_random;
     std::array<Finger, Fingers> m_fingers{};
     bool m_settled = false;
+    int m_swipeStep = 0;
+    glm::vec2 m_stroke{0.0f};
 };
+
+/// The level the game manager placed at the last load, from its "Real level N" line.
+int PlacedLevel(GameWorld& game)
+{
+    for (const auto& line : game.Log().Lines())
+        if (line.text.rfind("Real level ", 0) == 0) return std::stoi(line.text.substr(11));
+    return -1;
+}
 
 /// Each shard rides its own seeds, so ctest runs the shards side by side.
 class RandomRideSoak : public ::testing::TestWithParam<int> {};
@@ -206,7 +252,7 @@ TEST_P(RandomRideSoak, EveryRideEndsAndReloadsKeepTheHeapFlat)
         if (std::bernoulli_distribution(0.2)(levels)) Engine::PlayerPrefs::DeleteKey("Tutorial");
         game.Log().Clear();
         ASSERT_TRUE(game.LoadScene("Main")) << "ride seed " << seed;
-        if (ride >= WarmUpRides) heap[((stored % 3) + 3) % 3].push_back(HeapInUse());
+        if (ride >= WarmUpRides) heap[PlacedLevel(game)].push_back(HeapInUse());
 
         RandomRide random(game, seed);
         const RideResult result = random.Run();

@@ -32,8 +32,7 @@ public:
     {
         Engine::PlayerPrefs::SetInt("Level", 2);
         if (!firstRun) Engine::PlayerPrefs::SetInt("Tutorial", 0);
-        UseTestLevels(game);
-        if (!game.LoadScene("Main")) return false;
+        if (!game.LoadScene(UseTestLevels())) return false;
         game.Step();
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -124,6 +125,9 @@ TEST_F(PauseTest, TheMenuStoresEachSettingAndAnnouncesItOnce)
         EXPECT_EQ(game.Get<Engine::UI::Text>(press.label).GetText(), press.shows);
     }
     GameSettings::OnSettingsChanged.Unsubscribe(listener);
+    const Engine::AudioSystem& audio = game.GetWorld().System<Engine::AudioSystem>();
+    EXPECT_FALSE(audio.GroupMuted(Engine::AudioGroup::Effects)) << "sound switched off and on again";
+    EXPECT_TRUE(audio.GroupMuted(Engine::AudioGroup::Music)) << "the music switch reaches the mix at once";
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("SettingsSound", -1), 1);
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("SettingsMusic", -1), 0);
     EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("SettingsSwipeSensitivity", -1.0f), 1.5f);
