@@ -3,6 +3,10 @@ list(APPEND ENGINE_SOURCES
   scene/GameObject.cpp
   scene/Transform.cpp
   scene/World.cpp
+  scene/WorldActivation.cpp
+  scene/WorldDestruction.cpp
+  scene/WorldFrame.cpp
+  scene/WorldScenes.cpp
   scene/SceneLoader.cpp
   scene/SceneCloner.cpp
   reflect/TypeRegistry.cpp
