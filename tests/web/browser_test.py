@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium the way a player would and checks what it logs.
 
-Usage: tests/web/browser_test.py SITE_DIR [--screenshot PATH]
+Usage: tests/web/browser_test.py SITE_DIR [--screenshot PATH]   (PATH: the first frame; PATH-tutorial.png: the first
+                                                             tutorial pause)
 
 Serves SITE_DIR (index.html, game.js, game.wasm, game.data) on 127.0.0.1, opens the page, waits for
 the first-load lines and frames, checks a screenshot is not blank, presses TAP TO RIDE and holds the gas
@@ -159,6 +160,9 @@ def run(site, screenshot_path):
             page.wait_for("the tutorial's pause at arrow %d" % (index + 1),
                           lambda log: browser.evaluate("window.orvikTimeScale") == 0, 30)
             resumed = sum(1 for line in page.log() if line == "Change Time Scale 2")
+            if index == 0 and screenshot_path:
+                with open(os.path.splitext(screenshot_path)[0] + "-tutorial.png", "wb") as out:
+                    out.write(browser.screenshot())
             browser.key("keyDown", *ARROW_KEYS[direction])
             browser.key("keyUp", *ARROW_KEYS[direction])
             page.wait_for("the tutorial to resume after the %s swipe" % direction,
