@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/support/MesaThreads.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -90,19 +91,6 @@ struct LevelRideFixture {
     }
 };
 
-/// Threads Mesa's llvmpipe started for rasterising (named "llvmpipe-N").
-int MesaThreads()
-{
-    int threads = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        threads += name.rfind("llvmpipe", 0) == 0;
-    }
-    return threads;
-}
 
 /// Frames of the ride from the start on: 300 frames per repetition cover the run-up, the lip and the
 /// first of the slow-motion stunt on every level.
@@ -124,7 +112,7 @@ void BM_ShippedLevelFrame1080x1920(benchmark::State& state)
     state.counters["level"] = g_level + 1;
     state.counters["draws"] = stats.drawCalls;
     state.counters["culled"] = stats.culled;
-    state.counters["mesa_threads"] = MesaThreads();
+    state.counters["mesa_threads"] = Bench::CountMesaThreads();
     const Game::PhaseController* phases = Game::PhaseController::Instance();
     state.counters["phase_reached"] = phases ? static_cast<int>(phases->CurrentPhase()) : -1;
 }

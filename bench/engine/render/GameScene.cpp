@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "analytics/attribution/AttributionTypes.h"
+#include "bench/support/MesaThreads.h"
 #include "analytics/social/SocialTypes.h"
 #include "core/ads/AdsTypes.h"
 #include "core/boot/CoreBoot.h"
@@ -133,18 +134,7 @@ void SetMesaThreads(int threads)
     else setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
 }
 
-int MesaThreads()
-{
-    int threads = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        threads += name.rfind("llvmpipe", 0) == 0;
-    }
-    return threads;
-}
+int MesaThreads() { return ::Bench::CountMesaThreads(); }
 
 double LoadAverage()
 {

@@ -1,3 +1,4 @@
+// Shared by the suites that open a GL context (render, look, play pictures, the sound device).
 // The GL driver (Mesa's software renderer and the LLVM it compiles shaders with) keeps allocations
 // it never frees; under the leak checker only our own leaks should fail the render tests.
 
