@@ -28,14 +28,22 @@ function(orvik_library name)
   orvik_settings(${name})
 endfunction()
 
-# orvik_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with ctest.
+# orvik_test(NAME [GL] SOURCES ... DEPS ...): one GoogleTest executable registered with ctest; GL marks a
+# suite that opens a GL context without linking the window module itself.
 function(orvik_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE ORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   orvik_settings(${name})
+  # Suites that open a GL context (or start the game, which does) run without the leak checker in the
+  # sanitizer build: Mesa's software driver unloads itself at exit with allocations it never freed, and
+  # its rasteriser threads crash the checker's tracer. Address and undefined-behaviour checks stay on,
+  # and every headless suite keeps the leak checker.
+  if(ORVIK_SANITIZE AND (ARG_GL OR "Orvik::engine_window" IN_LIST ARG_DEPS))
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORVIK_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
