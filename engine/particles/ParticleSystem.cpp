@@ -153,6 +153,8 @@ void ParticleSystem::Update() { Simulate(m_unscaledTime ? Time::UnscaledDeltaTim
 
 void ParticleSystem::LateUpdate()
 {
+    // Nothing to face the camera with: skip looking the camera up (a scene-wide search).
+    if (!m_mesh || (m_particles.empty() && m_meshEmpty)) return;
     const Camera* camera = Camera::Main();
     BuildMesh(camera ? camera->GetTransform().Rotation() : glm::quat(1, 0, 0, 0));
 }

@@ -27,10 +27,22 @@ Camera* Camera::Main()
 {
     World* world = World::Current();
     if (!world) return nullptr;
+    // The main camera is asked for many times a frame (particles, camera effects, sound); the last one
+    // found stays the answer while it is active and tagged, so the scene-wide search runs only when
+    // it changes.
+    static Handle<Camera> s_main;
+    static const World* s_mainWorld = nullptr;
+    if (Camera* cached = s_main.Get();
+        cached && s_mainWorld == world && cached->IsActiveAndEnabled() && cached->GetGameObject().CompareTag("MainCamera"))
+        return cached;
     Camera* first = nullptr;
     for (Camera* camera : world->FindObjectsOfType<Camera>()) {
         if (!camera->IsActiveAndEnabled()) continue;
-        if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
+        if (camera->GetGameObject().CompareTag("MainCamera")) {
+            s_main = camera;
+            s_mainWorld = world;
+            return camera;
+        }
         if (!first) first = camera;
     }
     return first;

@@ -26,6 +26,10 @@ Wheel* DrivenWheel()
     Engine::Component* vehicle = VehicleComponent();
     Engine::World* world = vehicle ? vehicle->GetWorld() : nullptr;
     if (!world) return nullptr;
+    // A rig's wheels stay its wheels for the ride: the scene-wide search runs once per vehicle.
+    static Engine::Handle<Engine::Component> s_vehicle;
+    static Engine::Handle<Wheel> s_wheel;
+    if (s_vehicle.Get() == vehicle && s_wheel.Get()) return s_wheel.Get();
     const glm::vec3 at = vehicle->GetTransform().Position();
     Wheel* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
@@ -36,6 +40,8 @@ Wheel* DrivenWheel()
             nearest = wheel;
         }
     }
+    s_vehicle = vehicle;
+    s_wheel = nearest;
     return nearest;
 }
 

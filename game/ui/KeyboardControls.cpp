@@ -1,6 +1,7 @@
 #include "game/ui/KeyboardControls.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -91,18 +92,20 @@ void KeyboardControls::Update()
     }
     if (Engine::Time::IsPaused()) return;
 
-    const bool swipeSurfaceShown = FirstShown<TouchHandler>(GetWorld()) != nullptr;
-    if (swipeSurfaceShown) {
-        struct KeySwipe {
-            KeyCode arrow, letter;
-            ArrowDirection direction;
-        };
-        static constexpr KeySwipe Swipes[] = {{KeyCode::RightArrow, KeyCode::D, ArrowDirection::Right},
-                                              {KeyCode::UpArrow, KeyCode::W, ArrowDirection::Up},
-                                              {KeyCode::LeftArrow, KeyCode::A, ArrowDirection::Left},
-                                              {KeyCode::DownArrow, KeyCode::S, ArrowDirection::Down}};
-        for (const KeySwipe& key : Swipes)
-            if (AnyKeyDown({key.arrow, key.letter})) Swipe(key.direction);
+    struct KeySwipe {
+        KeyCode arrow, letter;
+        ArrowDirection direction;
+    };
+    static constexpr KeySwipe Swipes[] = {{KeyCode::RightArrow, KeyCode::D, ArrowDirection::Right},
+                                          {KeyCode::UpArrow, KeyCode::W, ArrowDirection::Up},
+                                          {KeyCode::LeftArrow, KeyCode::A, ArrowDirection::Left},
+                                          {KeyCode::DownArrow, KeyCode::S, ArrowDirection::Down}};
+    // The swipe surface is looked up (a scene-wide search) only on a frame with a swipe key pressed.
+    bool surfaceChecked = false, swipeSurfaceShown = false;
+    for (const KeySwipe& key : Swipes) {
+        if (!AnyKeyDown({key.arrow, key.letter})) continue;
+        if (!std::exchange(surfaceChecked, true)) swipeSurfaceShown = FirstShown<TouchHandler>(GetWorld()) != nullptr;
+        if (swipeSurfaceShown) Swipe(key.direction);
     }
     UpdateGas();
 }
