@@ -167,11 +167,11 @@ def ragdoll_objects(position, velocity_ref, wreck=None):
     children = []
     for bone in bones:
         name = bone["name"]
-        spec = BONES[name]
+        body = BONES[name]
         pos, rot = poses[name]
-        components = [{"type": "Rigidbody", "m_mass": spec["mass"], "m_angularDrag": 0.6, "m_maxAngularVelocity": 20}, spec["collider"]]
+        components = [{"type": "Rigidbody", "m_mass": body["mass"], "m_angularDrag": 0.6, "m_maxAngularVelocity": 20}, body["collider"]]
         if bone["parent"]:
-            joint = dict(spec["joint"])
+            joint = dict(body["joint"])
             joint["m_connectedBody"] = {"ref": "rag" + bone["parent"]}
             components.append(joint)
         components += visual(RIDER, name)
@@ -204,13 +204,18 @@ def replace_child(parent, name, new):
     raise SystemExit("no object " + name + " under " + parent["name"])
 
 
-def bike_rig():
-    path = os.path.join(VEHICLES, "BikeRig.json")
-    doc = json.load(open(path))
-    wheel = find(doc["objects"], "BikeWheel")
+def drop_wheel_mesh(doc, wheel_name):
+    """The physics wheel loses its placeholder mesh: the model's wheels are drawn instead."""
+    wheel = find(doc["objects"], wheel_name)
     wheel["children"] = [c for c in wheel.get("children", []) if c.get("name") != "WheelMesh"]
     if not wheel["children"]:
         del wheel["children"]
+
+
+def bike_rig():
+    path = os.path.join(VEHICLES, "BikeRig.json")
+    doc = json.load(open(path))
+    drop_wheel_mesh(doc, "BikeWheel")
     vehicle = find(doc["objects"], "Bike")
     bike = "models/Bike.gltf"
     base = make_models.WHEEL_BASE
@@ -240,10 +245,7 @@ def bike_rig():
 def gyro_rig():
     path = os.path.join(VEHICLES, "GyroRig.json")
     doc = json.load(open(path))
-    wheel = find(doc["objects"], "GyroWheel")
-    wheel["children"] = [c for c in wheel.get("children", []) if c.get("name") != "WheelMesh"]
-    if not wheel["children"]:
-        del wheel["children"]
+    drop_wheel_mesh(doc, "GyroWheel")
     vehicle = find(doc["objects"], "Gyroscooter")
     gyro = "models/Gyroscooter.gltf"
     deck = {"name": "Deck", "components": visual(gyro, "Deck"), "children": model_tree(gyro, [

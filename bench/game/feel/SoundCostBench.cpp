@@ -226,6 +226,19 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+/// The timed frames of a ride; a ride that ends starts again outside the timing.
+void RideTimedFrames(benchmark::State& state, RenderedRide& ride)
+{
+    for (auto _ : state) {
+        ride.Frame();
+        if (ride.Ended()) {
+            state.PauseTiming();
+            ride.Start();
+            state.ResumeTiming();
+        }
+    }
+}
+
 /// One timed iteration is one rendered frame. Each case rides the same number of frames from a fresh
 /// world, and its peak is measured from the case's own start, so the rendered ride's own growth is
 /// the same in both and what differs is what sound adds.
@@ -243,14 +256,7 @@ void BM_RenderedRideFrame(benchmark::State& state)
     double clipsMb = 0.0;
     {
         RenderedRide ride(window, sound);
-        for (auto _ : state) {
-            ride.Frame();
-            if (ride.Ended()) {
-                state.PauseTiming();
-                ride.Start();
-                state.ResumeTiming();
-            }
-        }
+        RideTimedFrames(state, ride);
         clipsMb = static_cast<double>(ride.ClipBytes()) / (1024.0 * 1024.0);
     }
     state.SetLabel(sound ? "sound on (SDL dummy device)" : "sound off");
@@ -266,14 +272,7 @@ void BM_HeadlessRideFrame(benchmark::State& state)
 {
     const bool sound = state.range(0) != 0;
     RenderedRide ride(nullptr, sound);
-    for (auto _ : state) {
-        ride.Frame();
-        if (ride.Ended()) {
-            state.PauseTiming();
-            ride.Start();
-            state.ResumeTiming();
-        }
-    }
+    RideTimedFrames(state, ride);
     state.SetLabel(sound ? "sound on (SDL dummy device)" : "sound off");
 }
 BENCHMARK(BM_HeadlessRideFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
