@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/Frontend.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"

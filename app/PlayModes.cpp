@@ -5,7 +5,7 @@
 #include <ctime>
 #include <optional>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 

@@ -7,7 +7,7 @@
 #include "analytics/attribution/AttributionTypes.h"
 #include "analytics/social/SocialTypes.h"
 #include "core/ads/AdsTypes.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "game/GameTypes.h"

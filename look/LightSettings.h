@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Color.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Color.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Orvik::Analytics::Attribution {
 

@@ -4,7 +4,7 @@
 #include "platform/debug_panel/Panel.h"
 #endif
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/log/Log.h"
 #include "platform/sdk/FacebookSdk.h"
 

@@ -19,7 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "bench/support/MesaThreads.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSettings.h"

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"

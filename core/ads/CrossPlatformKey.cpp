@@ -1,6 +1,6 @@
 #include "core/ads/CrossPlatformKey.h"
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Orvik::Core::Ads {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "platform/rx/Observable.h"
 
 namespace Modules::Core {

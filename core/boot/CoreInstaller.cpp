@@ -25,7 +25,7 @@
 #include "platform/debug_panel/Panel.h"
 #include "core/waiting/IWaitersController.h"
 #include "core/waiting/WaitersController.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/di/SignalBusInstaller.h"

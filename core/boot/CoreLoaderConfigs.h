@@ -9,7 +9,7 @@
 #include "core/utils/IOrder.h"
 #include "core/waiting/Waiting.h"
 #include "engine/assets/ScriptableObject.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/di/Container.h"
 #include "platform/di/SettingsAssetInstaller.h"

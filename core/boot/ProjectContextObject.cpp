@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "platform/di/InjectionError.h"

@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "core/boot/ProjectContextObject.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/scene/Component.h"
 #include "platform/di/Container.h"
 #include "platform/di/InjectionError.h"

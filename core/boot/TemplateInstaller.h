@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/boot/TemplateContracts.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "platform/di/Container.h"

@@ -5,7 +5,7 @@
 
 #include "core/boot/TemplateInstaller.h"
 #include "core/utils/IOrder.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "platform/di/TemplateInstallerBase.h"
 
 namespace Modules::Core {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/remote_config/RemoteConfigExtensions.h"
-#include "engine/core/FloatText.h"
+#include "engine/base/FloatText.h"
 
 namespace Orvik::Core {
 namespace {

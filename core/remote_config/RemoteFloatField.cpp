@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/FloatText.h"
+#include "engine/base/FloatText.h"
 
 namespace Orvik::Core {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/ScriptableObject.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioGroup.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/IAudioBackend.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace Engine {

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace Engine {
 

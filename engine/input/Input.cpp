@@ -8,7 +8,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 

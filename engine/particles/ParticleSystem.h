@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/physics/BodyId.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/JointSpring.h"
 #include "engine/physics/RaycastHit.h"

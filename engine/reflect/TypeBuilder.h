@@ -14,8 +14,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Color.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Color.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/EnumTraits.h"
 #include "engine/reflect/TypeRegistry.h"

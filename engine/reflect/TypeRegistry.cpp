@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace Engine {
 

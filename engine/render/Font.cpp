@@ -7,7 +7,7 @@
 
 #include <stb/stb_truetype.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/render/FontAtlas.h"
 
 namespace Engine {

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/reflect/ContentError.h"
 
 namespace Engine {

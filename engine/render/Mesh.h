@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Color.h"
-#include "engine/core/Object.h"
+#include "engine/base/Color.h"
+#include "engine/base/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Bounds.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/MeshFilter.h"
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine {

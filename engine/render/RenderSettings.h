@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 
 namespace Engine {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Application.h"
-#include "engine/core/FloatText.h"
+#include "engine/runtime/Application.h"
+#include "engine/base/FloatText.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 

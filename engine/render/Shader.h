@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ShaderRenderState.h"
 #include "engine/render/ShaderValue.h"

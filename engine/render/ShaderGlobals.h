@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/ShaderPropertySheet.h"
 
 namespace Engine {

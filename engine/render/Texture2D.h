@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/core/Object.h"
+#include "engine/base/Color.h"
+#include "engine/base/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {

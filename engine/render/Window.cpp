@@ -7,7 +7,7 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/IWindowListener.h"
 

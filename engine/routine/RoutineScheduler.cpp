@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 
 namespace Engine {

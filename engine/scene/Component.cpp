@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"

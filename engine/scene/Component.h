@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Object.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Lifecycle.h"

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Assert.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 

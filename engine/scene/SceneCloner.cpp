@@ -1,4 +1,4 @@
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneLoader.h"
 

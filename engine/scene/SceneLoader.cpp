@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

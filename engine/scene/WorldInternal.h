@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

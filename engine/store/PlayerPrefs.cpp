@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/store/PersistentStore.h"
 
 namespace Engine {

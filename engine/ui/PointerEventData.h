@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine::UI {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 

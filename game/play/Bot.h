@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Engine {
 class World;

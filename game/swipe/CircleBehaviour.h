@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Color.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Color.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/base/Color.h"
 #include "engine/render/Mesh.h"
 
 namespace Game {

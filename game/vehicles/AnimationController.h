@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "game/vehicles/AxleInfo.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #ifdef DEV_MARKETING

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "platform/rx/CallbackObserver.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/DisposableHandle.h"

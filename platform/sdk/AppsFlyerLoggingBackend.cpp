@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

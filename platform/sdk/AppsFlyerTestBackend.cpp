@@ -1,6 +1,6 @@
 #include "platform/sdk/AppsFlyerTestBackend.h"
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace Orvik::Sdk {
 

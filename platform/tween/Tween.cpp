@@ -1,6 +1,6 @@
 #include "platform/tween/Tween.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/scene/World.h"
 
 namespace Orvik::Tween {

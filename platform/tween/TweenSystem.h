@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Object.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/WorldSystem.h"
 #include "platform/tween/Ease.h"

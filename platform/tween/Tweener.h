@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "platform/tween/Ease.h"
 
 namespace Orvik::Tween {

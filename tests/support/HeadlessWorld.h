@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/app/Application.h"
-#include "engine/core/Assert.h"
+#include "engine/runtime/Application.h"
+#include "engine/base/Assert.h"
 #include "engine/input/KeyCode.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"

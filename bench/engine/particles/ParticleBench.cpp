@@ -8,7 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Mesh.h"

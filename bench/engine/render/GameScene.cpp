@@ -12,7 +12,7 @@
 #include "analytics/social/SocialTypes.h"
 #include "core/ads/AdsTypes.h"
 #include "core/boot/CoreBoot.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"

@@ -19,7 +19,7 @@
 
 #include "bench/engine/render/GameScene.h"
 #include "bench/engine/render/LevelScene.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"

@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/IAudioBackend.h"

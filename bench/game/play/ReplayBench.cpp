@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"

@@ -10,7 +10,7 @@
 #include "analytics/attribution/AppsFlyerManager.h"
 #include "analytics/attribution/AppsflyerInstaller.h"
 #include "analytics/attribution/AttributionTypes.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneLoader.h"
 #include "platform/di/Container.h"
 #include "platform/di/ProjectContext.h"

@@ -10,7 +10,7 @@
 #include "core/ads/CrossPlatformKey.h"
 #include "core/ads/OrvikAdsSimulationConfig.h"
 #include "core/ads/SkAdNetworkIdentifiers.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
 #include "tests/support/HeadlessWorld.h"
 

@@ -15,7 +15,7 @@
 #include "core/boot/CoreLoaderConfigs.h"
 #include "core/boot/TemplateInstallerLink.h"
 #include "core/waiting/IWaitersController.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/scene/World.h"
 #include "platform/di/CodeInstaller.h"
 #include "platform/di/Container.h"

@@ -24,7 +24,7 @@
 #include "core/storage/Storage.h"
 #include "core/waiting/IWaitersController.h"
 #include "core/waiting/WaitersController.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
 #include "platform/di/CodeInstaller.h"
 #include "platform/di/Container.h"

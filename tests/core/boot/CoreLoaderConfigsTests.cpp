@@ -7,7 +7,7 @@
 
 #include "core/boot/CoreLoaderConfigs.h"
 #include "core/utils/OrderExtension.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
 #include "platform/di/Container.h"
 #include "platform/di/InjectionError.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/HeadlessWorld.h"

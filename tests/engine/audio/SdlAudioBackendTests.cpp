@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/event/Delegate.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/event/Event.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 
 namespace Engine::Testing {

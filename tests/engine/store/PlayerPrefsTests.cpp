@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/store/PersistentStore.h"
 #include "tests/engine/store/StoreTestSupport.h"
 

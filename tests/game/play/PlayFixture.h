@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/random/Random.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"

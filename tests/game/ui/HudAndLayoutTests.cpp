@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/input/KeyCode.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/flow/GameManager.h"

@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <cstdlib>
 

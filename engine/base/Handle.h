@@ -3,8 +3,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/Assert.h"
-#include "engine/core/Object.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Object.h"
 
 namespace Engine {
 
