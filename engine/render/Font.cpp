@@ -19,8 +19,9 @@ struct Font::Info {
 
 struct Font::Baked {
     int pixelSize = 0;
-    int side = 0;
-    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    /// Coverage, one byte a texel, rows bottom to top.
+    std::vector<std::uint8_t> coverage;
     std::unordered_map<char32_t, FontAtlas::Glyph> glyphs;
     float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
 };
@@ -125,28 +126,29 @@ Font::Baked Font::BakePixels(int pixelSize) const
     ranges[1].num_chars = LatinCount;
     ranges[1].chardata_for_range = latin.data();
 
-    int side = 128;
+    // The smallest atlas the glyphs fit: 128 x 128, then the width and the height doubled in turn
+    // (256 x 128, 256 x 256, ...), so that at most half of it stays empty.
+    int width = 128, height = 128;
     std::vector<unsigned char> coverage;
-    for (;; side *= 2) {
-        coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    for (;;) {
+        coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) break;
+        if (!stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&context, 1, 1);
         const int packed = stbtt_PackFontRanges(&context, m_data.data(), 0, ranges, 2);
         stbtt_PackEnd(&context);
-        if (packed || side >= 4096) break;
+        if (packed || height >= 4096) break;
+        if (width == height) width *= 2;
+        else height *= 2;
     }
 
     // Rows flipped so that row 0 is the bottom, as every Texture2D keeps them.
-    std::vector<std::uint8_t> rgba(coverage.size() * 4);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(side - 1 - y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
-        }
-    }
-    const float s = static_cast<float>(side);
+    const std::size_t row = static_cast<std::size_t>(width);
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(coverage.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                         coverage.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                         coverage.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
     std::unordered_map<char32_t, FontAtlas::Glyph> glyphs;
     auto add = [&](const std::vector<stbtt_packedchar>& chars, int first) {
         for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -154,7 +156,7 @@ Font::Baked Font::BakePixels(int pixelSize) const
             FontAtlas::Glyph g;
             g.min = {c.xoff, -c.yoff2};
             g.max = {c.xoff2, -c.yoff};
-            g.uv = {c.x0 / s, 1.0f - c.y1 / s, c.x1 / s, 1.0f - c.y0 / s};
+            g.uv = {c.x0 / w, 1.0f - c.y1 / h, c.x1 / w, 1.0f - c.y0 / h};
             g.advance = c.xadvance;
             glyphs[static_cast<char32_t>(first + static_cast<int>(i))] = g;
         }
@@ -165,13 +167,13 @@ Font::Baked Font::BakePixels(int pixelSize) const
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&m_info->font, &ascent, &descent, &lineGap);
     const float scale = stbtt_ScaleForMappingEmToPixels(&m_info->font, static_cast<float>(pixelSize));
-    return {pixelSize, side, std::move(rgba), std::move(glyphs), ascent * scale, descent * scale, lineGap * scale};
+    return {pixelSize, width, height, std::move(coverage), std::move(glyphs), ascent * scale, descent * scale, lineGap * scale};
 }
 
 std::unique_ptr<FontAtlas> Font::MakeAtlas(Baked baked) const
 {
-    auto texture = std::make_shared<Texture2D>(baked.side, baked.side);
-    texture->SetPixels(std::move(baked.rgba));
+    auto texture = std::make_shared<Texture2D>(baked.width, baked.height, TextureFormat::Alpha8);
+    texture->SetPixels(std::move(baked.coverage));
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetName(m_name + " " + std::to_string(baked.pixelSize) + "px");
     return std::make_unique<FontAtlas>(baked.pixelSize, baked.ascent, baked.descent, baked.lineGap, std::move(texture),

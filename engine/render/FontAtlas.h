@@ -9,7 +9,7 @@ namespace Engine {
 
 class Texture2D;
 
-/// A font baked at one pixel size: a texture of glyph coverage (white, coverage in alpha) and each
+/// A font baked at one pixel size: an Alpha8 texture of glyph coverage (sampled white, coverage in alpha) and each
 /// glyph's box and advance in pixels. Made by Font::Atlas; shared, never changed after baking.
 class FontAtlas {
 public:

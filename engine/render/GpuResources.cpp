@@ -25,7 +25,11 @@ const GlTexture& GpuResources::TextureFor(const std::shared_ptr<Texture2D>& text
         entry.gl = std::make_unique<GlTexture>();
         entry.data = texture;
     }
-    if (entry.gl->UploadedVersion() != texture->Version()) entry.gl->Upload(*texture);
+    if (entry.gl->UploadedVersion() != texture->Version()) {
+        entry.gl->Upload(*texture);
+        // The driver holds its own copy: texels that can be read again from their file need not stay.
+        texture->ReleasePixels();
+    }
     return *entry.gl;
 }
 

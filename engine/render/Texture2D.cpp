@@ -22,29 +22,50 @@ std::unordered_map<std::string, std::shared_ptr<Texture2D>>& Cache()
     return cache;
 }
 
+bool g_deferDecoding = false;
+
+/// stb's rows (top first) flipped into `out` (row 0 at the bottom), and stb's buffer freed.
+void TakeStbRows(unsigned char* data, int width, int height, std::vector<std::uint8_t>& out)
+{
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(data + static_cast<std::size_t>(height - 1 - y) * row, row, out.data() + static_cast<std::size_t>(y) * row);
+    stbi_image_free(data);
+}
+
+std::string StbReason()
+{
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "unreadable image";
+}
+
 std::shared_ptr<Texture2D> FromStbImage(unsigned char* data, int width, int height, std::string& error)
 {
     if (!data) {
-        const char* reason = stbi_failure_reason();
-        error = reason ? reason : "unreadable image";
+        error = StbReason();
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(width, height);
-    // stb gives rows top first; textures keep row 0 at the bottom.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(data + static_cast<std::size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<std::size_t>(y) * row);
-    stbi_image_free(data);
+    std::vector<std::uint8_t> rgba;
+    TakeStbRows(data, width, height, rgba);
     texture->SetPixels(std::move(rgba));
     return texture;
 }
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, const Color& fill) : m_width(std::max(width, 1)), m_height(std::max(height, 1))
+Texture2D::Texture2D(int width, int height, const Color& fill) : Texture2D(width, height, TextureFormat::RGBA32, fill) {}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, const Color& fill)
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format)
 {
-    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
+    const std::size_t texels = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    if (m_format == TextureFormat::Alpha8) {
+        m_pixels.assign(texels, ToByte(fill.a));
+        return;
+    }
+    m_pixels.resize(texels * 4);
     const std::uint8_t texel[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (std::size_t i = 0; i < m_pixels.size(); ++i) m_pixels[i] = texel[i % 4];
 }
@@ -71,15 +92,71 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& name)
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const bool hasExtension = name.find('.', name.find_last_of('/') + 1) != std::string::npos;
     const std::string relative = "textures/" + name + (hasExtension ? "" : ".png");
+    const std::string path = Application::ContentPath() + "/" + relative;
     std::string error;
-    auto texture = LoadFromFile(Application::ContentPath() + "/" + relative, error);
-    if (texture) texture->SetName(name);
-    else Log::Error("Can't read the texture " + relative + ": " + error);
+    std::shared_ptr<Texture2D> texture;
+    if (g_deferDecoding) {
+        int width = 0, height = 0, channels = 0;
+        if (stbi_info(path.c_str(), &width, &height, &channels) && width > 0 && height > 0) {
+            texture = std::make_shared<Texture2D>(1, 1);
+            texture->m_width = width;
+            texture->m_height = height;
+            texture->m_pixels.clear();
+        } else {
+            error = path + ": " + StbReason();
+        }
+    } else {
+        texture = LoadFromFile(path, error);
+    }
+    if (texture) {
+        texture->SetName(name);
+        texture->m_sourcePath = path;
+    } else {
+        Log::Error("Can't read the texture " + relative + ": " + error);
+    }
     cache[name] = texture;  // a missing texture is reported once, not on every frame that wants it
     return texture;
 }
 
 void Texture2D::ClearCache() { Cache().clear(); }
+
+void Texture2D::DeferDecoding(bool defer) { g_deferDecoding = defer; }
+
+void Texture2D::DecodeFromSource() const
+{
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(m_sourcePath.c_str(), &width, &height, &channels, 4);
+    if (data && width == m_width && height == m_height && m_format == TextureFormat::RGBA32) {
+        TakeStbRows(data, width, height, m_pixels);
+        return;
+    }
+    const std::string reason = data ? "its size changed since it was loaded" : StbReason();
+    if (data) stbi_image_free(data);
+    Log::Error("Can't read the texture " + m_sourcePath + ": " + reason + "; it shows white");
+    m_sourcePath.clear();  // reported once: the white texels stay
+    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * static_cast<std::size_t>(BytesPerTexel()), 255);
+}
+
+const std::vector<std::uint8_t>& Texture2D::Pixels() const
+{
+    if (m_pixels.empty() && !m_sourcePath.empty()) DecodeFromSource();
+    return m_pixels;
+}
+
+bool Texture2D::ReleasePixels()
+{
+    if (m_sourcePath.empty() || m_pixels.empty()) return false;
+    std::vector<std::uint8_t>().swap(m_pixels);
+    return true;
+}
+
+std::uint8_t* Texture2D::Texel(int x, int y)
+{
+    Pixels();
+    m_sourcePath.clear();  // changed in code: the file no longer holds these texels
+    return &m_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) *
+                     static_cast<std::size_t>(BytesPerTexel())];
+}
 
 std::shared_ptr<Texture2D> Texture2D::White()
 {
@@ -107,14 +184,21 @@ Color Texture2D::GetPixel(int x, int y) const
 {
     x = std::clamp(x, 0, m_width - 1);
     y = std::clamp(y, 0, m_height - 1);
-    const std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4];
+    const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+    if (m_format == TextureFormat::Alpha8) return {1.0f, 1.0f, 1.0f, Pixels()[index] / 255.0f};
+    const std::uint8_t* p = &Pixels()[index * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* p = Texel(x, y);
+    if (m_format == TextureFormat::Alpha8) {
+        p[0] = ToByte(color.a);
+        ++m_version;
+        return;
+    }
     p[0] = ToByte(color.r);
     p[1] = ToByte(color.g);
     p[2] = ToByte(color.b);
@@ -122,10 +206,12 @@ void Texture2D::SetPixel(int x, int y, const Color& color)
     ++m_version;
 }
 
-bool Texture2D::SetPixels(std::vector<std::uint8_t> rgba)
+bool Texture2D::SetPixels(std::vector<std::uint8_t> bytes)
 {
-    if (rgba.size() != m_pixels.size()) return false;
-    m_pixels = std::move(rgba);
+    const std::size_t size = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * static_cast<std::size_t>(BytesPerTexel());
+    if (bytes.size() != size) return false;
+    m_pixels = std::move(bytes);
+    m_sourcePath.clear();
     ++m_version;
     return true;
 }
