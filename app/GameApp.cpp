@@ -11,6 +11,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -154,6 +155,8 @@ int Run(const Options& options)
     Engine::RuntimePlatform platform = Engine::RuntimePlatform::Desktop;
     Engine::Application::ParsePlatform(options.platform, platform);
     Engine::Application::SetPlatform(platform);
+    // A run that draws nothing needs the textures' sizes, not their texels (the validator reads them whole).
+    if (options.headless && !options.play.validate) Engine::Texture2D::DeferDecoding(true);
     Game::RegisterGameTypes();
     Look::RegisterLookTypes();
     Orvik::Core::Ads::RegisterAdsTypes();
