@@ -1,6 +1,7 @@
 // Shaders as parsed from their files, materials and global shader values: plain data, no GPU.
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -13,6 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace Engine::Testing {
@@ -259,6 +261,117 @@ TEST(Texture2D, PixelsKeepRowZeroAtTheBottomThroughAPng)
     EXPECT_FALSE(Texture2D::Load("no-such-texture"));
     ASSERT_FALSE(world.Log().Texts().empty());
     EXPECT_EQ(world.Log().Texts().back().rfind("Can't read the texture textures/no-such-texture.png: ", 0), 0u);
+}
+
+/// A content folder of its own with textures/<name>.png files, made current for the test's life.
+class TextureFolder {
+public:
+    TextureFolder()
+    {
+        std::filesystem::create_directories(m_root / "textures");
+        Application::SetContentPath(m_root.string());
+        Texture2D::ClearCache();
+    }
+    ~TextureFolder()
+    {
+        Texture2D::DeferDecoding(false);
+        Texture2D::ClearCache();
+        Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    /// Writes a width x height PNG of one colour; `keepBytes` > 0 cuts the file after that many bytes.
+    void WritePng(const std::string& name, int width, int height, std::size_t keepBytes = 0) const
+    {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height) * 4, 0);
+        for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 3] = 255;  // opaque red
+        const std::string path = Path(name);
+        ASSERT_TRUE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4));
+        if (keepBytes > 0) std::filesystem::resize_file(path, keepBytes);
+    }
+    void WriteText(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+    std::string Path(const std::string& name) const { return (m_root / "textures" / (name + ".png")).string(); }
+
+private:
+    std::filesystem::path m_root = std::filesystem::temp_directory_path() /
+                                   ("orvik-textures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST(Texture2D, FileTexelsAreLetGoOfAndReadAgainUnlessCodeChangedThem)
+{
+    HeadlessWorld world;
+    TextureFolder folder;
+    folder.WritePng("Red", 3, 2);
+    auto texture = Texture2D::Load("Red");
+    ASSERT_TRUE(texture);
+    ASSERT_TRUE(texture->HasPixelsInMemory());
+    const std::uint64_t version = texture->Version();
+    EXPECT_TRUE(texture->ReleasePixels());
+    EXPECT_FALSE(texture->HasPixelsInMemory());
+    EXPECT_EQ(texture->Width(), 3) << "the size stays known";
+    EXPECT_EQ(texture->GetPixel(2, 1), Color(1, 0, 0, 1)) << "read again from the file";
+    EXPECT_EQ(texture->Pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(texture->Version(), version) << "the same texels: nothing to upload again";
+
+    texture->SetPixel(0, 0, Color(0, 1, 0, 1));
+    EXPECT_FALSE(texture->ReleasePixels()) << "the file no longer holds these texels";
+    EXPECT_EQ(texture->GetPixel(0, 0), Color(0, 1, 0, 1));
+    Texture2D made(2, 2);
+    EXPECT_FALSE(made.ReleasePixels()) << "a texture made in code has no file";
+    EXPECT_TRUE(made.HasPixelsInMemory());
+}
+
+TEST(Texture2D, DeferredDecodingReadsHeadersAndReportsDamagedTexelsOnce)
+{
+    HeadlessWorld world;
+    TextureFolder folder;
+    folder.WritePng("Good", 4, 2);
+    folder.WritePng("Cut", 16, 16, 48);  // the header survives, the image data doesn't
+    folder.WriteText("Text", "not an image");
+
+    auto errorsAbout = [&](const std::string& name) {
+        int count = 0;
+        for (const std::string& line : world.Log().Texts()) count += line.find("textures/" + name + ".png") != std::string::npos;
+        return count;
+    };
+    // Decoded at load (the default, and what the validator relies on): the cut file fails there.
+    EXPECT_FALSE(Texture2D::Load("Cut"));
+    EXPECT_EQ(errorsAbout("Cut"), 1);
+
+    Texture2D::ClearCache();
+    world.Log().Clear();
+    Texture2D::DeferDecoding(true);
+    auto good = Texture2D::Load("Good");
+    ASSERT_TRUE(good);
+    EXPECT_FALSE(good->HasPixelsInMemory()) << "only the header read";
+    EXPECT_EQ(good->Width(), 4);
+    EXPECT_EQ(good->Height(), 2);
+    EXPECT_EQ(good->GetPixel(3, 1), Color(1, 0, 0, 1));
+    EXPECT_FALSE(Texture2D::Load("Text")) << "a file that is no image still fails at load";
+    EXPECT_EQ(errorsAbout("Text"), 1);
+
+    auto cut = Texture2D::Load("Cut");
+    ASSERT_TRUE(cut) << "its header is whole";
+    EXPECT_EQ(errorsAbout("Cut"), 0);
+    EXPECT_EQ(cut->GetPixel(5, 5), Color::White()) << "damaged texels show white";
+    EXPECT_EQ(cut->Pixels().size(), 16u * 16u * 4u);
+    EXPECT_FALSE(cut->ReleasePixels()) << "kept: reading the file again would fail again";
+    EXPECT_EQ(errorsAbout("Cut"), 1) << "reported once";
+}
+
+TEST(Texture2D, Alpha8KeepsOneCoverageByteSampledAsWhite)
+{
+    Texture2D texture(2, 1, TextureFormat::Alpha8, Color(0.2f, 0.3f, 0.4f, 0.6f));
+    EXPECT_EQ(texture.BytesPerTexel(), 1);
+    ASSERT_EQ(texture.Pixels().size(), 2u);
+    EXPECT_EQ(texture.Pixels()[0], 153);
+    EXPECT_EQ(texture.GetPixel(0, 0), Color(1, 1, 1, 153 / 255.0f)) << "colour dropped, alpha kept";
+    texture.SetPixel(1, 0, Color(0, 0, 0, 1));
+    EXPECT_EQ(texture.Pixels()[1], 255);
+    EXPECT_FALSE(texture.SetPixels(std::vector<std::uint8_t>(8, 0))) << "RGBA bytes are the wrong size";
+    EXPECT_TRUE(texture.SetPixels({7, 9}));
+    EXPECT_EQ(texture.Pixels()[1], 9);
 }
 
 }  // namespace
