@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include <stb/stb_truetype.h>
@@ -56,12 +55,17 @@ bool Font::Init()
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "can't open " + path;
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its exact size: the bytes stay for the run (every atlas is baked from them), and a vector
+    // grown while reading would keep up to twice the file.
+    const std::streamoff size = in.tellg();
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
     auto font = std::make_shared<Font>(std::move(bytes));
     if (!font->Init()) {
         error = path + " is not a TrueType font";
