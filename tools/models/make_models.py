@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Builds the game's low-poly models as glTF 2.0 files (one .gltf with its buffer embedded as base64).
+"""Builds the game's low-poly models as glTF 2.0 files (a .gltf with its buffer in a .bin of the same name:
+the game reads the bytes as they are, where an embedded base64 buffer costs a decode and a 4x longer
+document to parse at every start).
 
     python3 tools/models/make_models.py [--out content/models]
 
@@ -14,7 +16,6 @@ the vehicle rigs' rider and rag doll objects from it.
 """
 
 import argparse
-import base64
 import json
 import math
 import os
@@ -247,8 +248,10 @@ class Gltf:
     def write(self, path):
         while len(self.blob) % 4:
             self.blob.append(0)
-        self.doc["buffers"] = [{"byteLength": len(self.blob),
-                                "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(self.blob)).decode()}]
+        bin_path = os.path.splitext(path)[0] + ".bin"
+        self.doc["buffers"] = [{"byteLength": len(self.blob), "uri": os.path.basename(bin_path)}]
+        with open(bin_path, "wb") as f:
+            f.write(bytes(self.blob))
         with open(path, "w", encoding="utf-8") as f:
             json.dump(self.doc, f, indent=1)
             f.write("\n")
