@@ -10,6 +10,7 @@
 #include "app/Frontend.h"
 #include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/World.h"
@@ -157,6 +158,8 @@ int Run(const Options& options)
     Engine::Application::SetPlatform(platform);
     // A run that draws nothing needs the textures' sizes, not their texels (the validator reads them whole).
     if (options.headless && !options.play.validate) Engine::Texture2D::DeferDecoding(true);
+    // Nor does it hear a sample: sounds are checked and measured only.
+    if (options.headless) Engine::AudioClip::MeasureOnly(true);
     Game::RegisterGameTypes();
     Look::RegisterLookTypes();
     Orvik::Core::Ads::RegisterAdsTypes();

@@ -16,6 +16,7 @@ namespace Engine {
 namespace {
 
 AudioClip::Decoder s_decoder = nullptr;
+bool s_measureOnly = false;
 
 std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache()
 {
@@ -31,8 +32,9 @@ std::int16_t ToInt16(float v)
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
 
-/// RIFF WAVE: the "fmt " and "data" chunks, any order, other chunks skipped.
-bool DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip, std::string& error)
+/// RIFF WAVE: the "fmt " and "data" chunks, any order, other chunks skipped. With `measureOnly` the
+/// file is checked the same way and the clip gets its length but no samples.
+bool DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip, std::string& error, bool measureOnly)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
@@ -81,6 +83,10 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip, std::st
     }
     const std::size_t width = static_cast<std::size_t>(bits / 8);
     const std::size_t count = dataSize / width / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
+    if (measureOnly) {
+        clip.SetMeasured(static_cast<int>(rate), channels, static_cast<std::int64_t>(count) / channels);
+        return true;
+    }
     std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* s = data + i * width;
@@ -164,9 +170,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std:
     const std::size_t slash = path.find_last_of('/');
     clip->SetName(path.substr(slash == std::string::npos ? 0 : slash + 1));
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-        if (!DecodeWav(bytes, *clip, error)) return nullptr;
+        if (!DecodeWav(bytes, *clip, error, s_measureOnly)) return nullptr;
     } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-        if (s_decoder) {
+        if (s_decoder && !s_measureOnly) {
             if (!s_decoder(path, *clip, error)) return nullptr;
         } else if (!MeasureOgg(bytes, *clip, error)) {
             return nullptr;
@@ -198,6 +204,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
 }
 
 void AudioClip::ClearCache() { Cache().clear(); }
+
+void AudioClip::MeasureOnly(bool measureOnly) { s_measureOnly = measureOnly; }
 
 void AudioClip::SetDecoder(Decoder decoder)
 {

@@ -56,6 +56,10 @@ public:
     static void ClearCache();
     /// Installs the decoder of formats other than WAV (nullptr removes it). Called by audio backends.
     static void SetDecoder(Decoder decoder);
+    /// When on, files are checked (with the same errors) and measured but not decoded: clips load
+    /// without samples and play silently for their length. For runs without a sound device, which
+    /// never hear a sample. Off by default; affects the loads that follow.
+    static void MeasureOnly(bool measureOnly);
 
 private:
     std::string m_name;

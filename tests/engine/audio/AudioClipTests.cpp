@@ -60,6 +60,16 @@ TEST(AudioClipTest, WavEncodingsDecodeToTheSameSixteenBitSamples)
         EXPECT_EQ(clip->Frames(), static_cast<std::int64_t>(c.expected.size()) / c.channels);
         ASSERT_EQ(clip->Samples().size(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->Samples()[i], c.expected[i], 1) << "sample " << i;
+
+        // Measured only (runs without a sound device): the same format and length, no samples.
+        AudioClip::MeasureOnly(true);
+        auto measured = AudioClip::LoadFromFile(folder.Path() + "/sounds/clip.wav", error);
+        AudioClip::MeasureOnly(false);
+        ASSERT_TRUE(measured) << error;
+        EXPECT_EQ(measured->Channels(), c.channels);
+        EXPECT_EQ(measured->SampleRate(), 22050);
+        EXPECT_EQ(measured->Frames(), clip->Frames());
+        EXPECT_TRUE(measured->Samples().empty());
     }
 }
 
@@ -88,18 +98,23 @@ TEST(AudioClipTest, FilesThatCannotBeReadAreReportedOnceByNameAndCause)
     TempFolder folder("clip-errors");
     HeadlessWorld world;
     Application::SetContentPath(folder.Path());
-    for (const BadFileCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.file) folder.WriteSound(c.file, c.bytes);
-        const std::string name = c.file ? std::string(c.file) : "Missing";
-        const std::string asked = name.ends_with(".wav") ? name.substr(0, name.size() - 4) : name;
-        world.Log().Clear();
-        EXPECT_EQ(AudioClip::Load(asked), nullptr);
-        EXPECT_EQ(AudioClip::Load(asked), nullptr) << "asked twice";
-        ASSERT_EQ(world.Log().Lines().size(), 1u) << "reported once";
-        EXPECT_EQ(world.Log().Lines()[0].text, c.line);
-        EXPECT_EQ(world.Log().Lines()[0].level, LogLevel::Error);
+    for (const bool measureOnly : {false, true}) {
+        for (const BadFileCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (measureOnly ? ", measured only" : ", decoded"));
+            AudioClip::ClearCache();
+            AudioClip::MeasureOnly(measureOnly);
+            if (c.file) folder.WriteSound(c.file, c.bytes);
+            const std::string name = c.file ? std::string(c.file) : "Missing";
+            const std::string asked = name.ends_with(".wav") ? name.substr(0, name.size() - 4) : name;
+            world.Log().Clear();
+            EXPECT_EQ(AudioClip::Load(asked), nullptr);
+            EXPECT_EQ(AudioClip::Load(asked), nullptr) << "asked twice";
+            ASSERT_EQ(world.Log().Lines().size(), 1u) << "reported once";
+            EXPECT_EQ(world.Log().Lines()[0].text, c.line);
+            EXPECT_EQ(world.Log().Lines()[0].level, LogLevel::Error);
+        }
     }
+    AudioClip::MeasureOnly(false);
     AudioClip::ClearCache();
 }
 
