@@ -2,7 +2,9 @@
 // with --child), so that its peak resident size is its own: the driver's floor (a minimal SDL + GLES
 // program that clears and swaps an offscreen surface) and the game's scene riding for the same number
 // of frames at the same size. Run with --benchmark_filter and the usual options; the children print
-// "frame <n> rss_kb <now> peak_kb <peak>" lines that the parent reads.
+// "frame <n> rss_kb <now> peak_kb <peak>" lines that the parent reads, and at the end one
+// "split anon_kb <a> file_kb <f> driver_kb <d>" line: where the resident pages are (anonymous memory:
+// heaps, ours and the driver's; file pages: code of every library; of those, the GL driver's and LLVM's).
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,31 @@ long PeakKb()
 
 void Sample(int frame) { std::printf("frame %d rss_kb %ld peak_kb %ld\n", frame, ResidentKb(), PeakKb()); }
 
+/// Resident pages by kind, from /proc/self/smaps.
+void SampleSplit()
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, mapping;
+    long anon = 0, file = 0, driver = 0;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            const long kb = std::strtol(line.c_str() + 4, nullptr, 10);
+            const bool isFile = !mapping.empty() && mapping[0] == '/';
+            (isFile ? file : anon) += kb;
+            if (isFile && (mapping.find("libLLVM") != std::string::npos || mapping.find("/dri/") != std::string::npos)) driver += kb;
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos &&
+                   line.find(':') > line.find(' ')) {
+            // "start-end perms offset dev inode [path]": the path is the sixth field.
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i) fields >> skip;
+            mapping.clear();
+            fields >> mapping;
+        }
+    }
+    std::printf("split anon_kb %ld file_kb %ld driver_kb %ld\n", anon, file, driver);
+}
+
 /// The driver's floor: a surface like the game's, cleared and swapped every frame.
 int RunFloor(int frames)
 {
@@ -66,6 +95,7 @@ int RunFloor(int frames)
         SDL_GL_SwapWindow(window);
         if (frame % SampleEvery == 0) Sample(frame);
     }
+    SampleSplit();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -87,11 +117,13 @@ int RunGame(int frames)
         scene.Frame();
         if (frame % SampleEvery == 0) Sample(frame);
     }
+    SampleSplit();
     return 0;
 }
 
 struct Samples {
     std::vector<long> frame, rss, peak;
+    long anon = 0, file = 0, driver = 0;
 };
 
 /// Runs this program again as `--child kind` and reads its samples; empty when it fails.
@@ -108,6 +140,8 @@ Samples RunChild(const char* kind, int frames)
             samples.frame.push_back(frame);
             samples.rss.push_back(rss);
             samples.peak.push_back(peak);
+        } else {
+            std::sscanf(line, "split anon_kb %ld file_kb %ld driver_kb %ld", &samples.anon, &samples.file, &samples.driver);
         }
     return samples;
 }
@@ -135,6 +169,11 @@ void BM_RenderedRunPeakMemory540x960(benchmark::State& state)
     state.counters["peak_at_600_mb"] = Mb(game.peak.front());
     state.counters["growth_after_600_mb"] = Mb(game.peak.back() - game.peak.front());
     state.counters["rss_end_mb"] = Mb(game.rss.back());
+    // Where the game's pages at the end lie beyond the floor's: anonymous memory (our data and the
+    // driver's copies, programs and buffers) and library code (the driver's and LLVM's among it).
+    state.counters["anon_over_floor_mb"] = Mb(game.anon - floor.anon);
+    state.counters["file_over_floor_mb"] = Mb(game.file - floor.file);
+    state.counters["driver_code_over_floor_mb"] = Mb(game.driver - floor.driver);
     state.counters["load_avg"] = Engine::Bench::LoadAverage();
 }
 BENCHMARK(BM_RenderedRunPeakMemory540x960)
