@@ -6,6 +6,13 @@
 
 #include <stb/stb_truetype.h>
 
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
@@ -38,35 +45,59 @@ constexpr int AsciiFirst = 32, AsciiCount = 95, LatinFirst = 160, LatinCount = 9
 
 }  // namespace
 
-Font::Font(std::vector<unsigned char> data) : m_data(std::move(data)), m_info(std::make_unique<Info>()) {}
+Font::Font(std::vector<unsigned char> data)
+    : m_data(std::move(data)), m_bytes(m_data.data()), m_size(m_data.size()), m_info(std::make_unique<Info>())
+{
+}
 
 Font::~Font()
 {
     for (auto& [size, baking] : m_baking)
         if (baking.valid()) baking.wait();
+#if !defined(__EMSCRIPTEN__)
+    if (m_mapping) munmap(m_mapping, m_size);
+#endif
 }
 
 bool Font::Init()
 {
-    if (m_data.empty()) return false;
-    const int offset = stbtt_GetFontOffsetForIndex(m_data.data(), 0);
-    return offset >= 0 && stbtt_InitFont(&m_info->font, m_data.data(), offset) != 0;
+    if (m_size == 0) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(m_bytes, 0);
+    return offset >= 0 && stbtt_InitFont(&m_info->font, m_bytes, offset) != 0;
 }
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "can't open " + path;
-        return nullptr;
+    std::shared_ptr<Font> font;
+#if !defined(__EMSCRIPTEN__)
+    // Mapped, not read: the bytes stay for the run (every atlas is baked from them), and a mapping
+    // brings in only the pages the baking touches.
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat info {};
+        void* mapping = MAP_FAILED;
+        if (fstat(fd, &info) == 0 && info.st_size > 0)
+            mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (mapping != MAP_FAILED) {
+            font = std::make_shared<Font>(std::vector<unsigned char>());
+            font->m_mapping = mapping;
+            font->m_bytes = static_cast<const unsigned char*>(mapping);
+            font->m_size = static_cast<std::size_t>(info.st_size);
+        }
     }
-    // Read at its exact size: the bytes stay for the run (every atlas is baked from them), and a vector
-    // grown while reading would keep up to twice the file.
-    const std::streamoff size = in.tellg();
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
-    auto font = std::make_shared<Font>(std::move(bytes));
+#endif
+    if (!font) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in) {
+            error = "can't open " + path;
+            return nullptr;
+        }
+        const std::streamoff size = in.tellg();
+        std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+        in.seekg(0);
+        if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+        font = std::make_shared<Font>(std::move(bytes));
+    }
     if (!font->Init()) {
         error = path + " is not a TrueType font";
         return nullptr;
@@ -139,7 +170,7 @@ Font::Baked Font::BakePixels(int pixelSize) const
         stbtt_pack_context context;
         if (!stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&context, 1, 1);
-        const int packed = stbtt_PackFontRanges(&context, m_data.data(), 0, ranges, 2);
+        const int packed = stbtt_PackFontRanges(&context, m_bytes, 0, ranges, 2);
         stbtt_PackEnd(&context);
         if (packed || height >= 4096) break;
         if (width == height) width *= 2;

@@ -48,7 +48,12 @@ private:
     std::unique_ptr<FontAtlas> MakeAtlas(Baked baked) const;
 
     std::string m_name;
+    /// The font file's bytes: read into m_data, or mapped from the file (m_mapping, m_size) so that
+    /// only the pages of the tables and glyphs the atlases use come into memory.
     std::vector<unsigned char> m_data;
+    const unsigned char* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    void* m_mapping = nullptr;
     std::unique_ptr<Info> m_info;
     std::map<int, std::unique_ptr<FontAtlas>> m_atlases;
     std::map<int, std::future<Baked>> m_baking;
