@@ -177,8 +177,8 @@ int Run(const Options& options)
             std::string error;
             frontend = OpenFrontend(run, error);
             if (!frontend) {
-                Engine::Log::Error(Engine::ContentText("Can't {}: {}{}",
-                                                       options.offscreen ? "render offscreen" : "open the window", error, options.offscreen ? "" : " (try --offscreen or --headless)"));
+                Engine::Log::Error(options.offscreen ? Engine::ContentText("Can't render offscreen: {}", error)
+                                                     : Engine::ContentText("Can't open the window: {} (try --offscreen or --headless)", error));
                 exitCode = 1;
             }
         }

@@ -48,7 +48,8 @@ public:
         } else if (runtimeClass == typeid(TComponent)) {
             Bind<TComponent>(container, templateComponent);
         } else {
-            Orvik::DI::InjectionError::Raise(Engine::ContentText("The template component {} is more derived than {}: declare its contracts with TemplateContracts::Register",
+            Orvik::DI::InjectionError::Raise(Engine::ContentText("The template component {} is more derived than {}: "
+                                                                 "declare its contracts with TemplateContracts::Register",
                                                                  Orvik::DI::TypeName(runtimeClass), Orvik::DI::TypeName<TComponent>()));
         }
     }

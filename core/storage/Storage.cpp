@@ -36,8 +36,8 @@ std::shared_ptr<Rx::IObservable<bool>> Storage::Load(IPersistence& loadingObject
             Document document;
             std::string fault;
             if (!Engine::ParseJsonText(text, document, fault))
-                throw StorageFormatError(Engine::ContentText("the stored text is {}",
-                                                             fault.rfind("not valid JSON", 0) == 0 ? fault : Engine::ContentText("not readable: {}", fault)));
+                throw StorageFormatError(fault.rfind("not valid JSON", 0) == 0 ? Engine::ContentText("the stored text is {}", fault)
+                                                                               : Engine::ContentText("the stored text is not readable: {}", fault));
             if (!document.is_null()) {
                 if (!document.is_object()) throw StorageFormatError("the document's root must be an object");
                 loaded = StorableTypes::Create(*entry);

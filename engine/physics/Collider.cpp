@@ -108,7 +108,8 @@ void Collider::WarnStaticOnly(const Rigidbody& body)
 {
     if (m_warnedStaticOnly) return;
     m_warnedStaticOnly = true;
-    Log::Warning(ContentText("MeshCollider on \"{}\" is a triangle mesh and can't move with the dynamic body of \"{}\"; make it convex or the body kinematic",
+    Log::Warning(ContentText("MeshCollider on \"{}\" is a triangle mesh and can't move with the dynamic body of \"{}\"; "
+                             "make it convex or the body kinematic",
                              GetGameObject().Name(), body.GetGameObject().Name()));
 }
 

@@ -83,7 +83,8 @@ LevelObjects FindObjects(Engine::World& world, std::vector<std::string>& problem
         for (int i = 0; i < 3; ++i) {
             if (!object.CompareTag(MarkerTags[i])) continue;
             if (!collider->IsTrigger()) {
-                problems.push_back(Engine::ContentText("{}: the \"{}\" marker's collider is not a trigger, so the vehicle crashes into it instead of passing",
+                problems.push_back(Engine::ContentText("{}: the \"{}\" marker's collider is not a trigger, "
+                                                       "so the vehicle crashes into it instead of passing",
                                                        Quoted(object), MarkerTags[i]));
                 continue;
             }
@@ -270,7 +271,8 @@ LevelReport LevelValidator::Check(int level, const std::string& levelTemplate, b
             "{}: m_arrowList is empty: the stunt has no arrows, so it can't be won by swiping or lost by a wrong swipe",
             Quoted(objects.phases->GetGameObject())));
     if (arrows > 0 && !track)
-        report.problems.push_back(Engine::ContentText("arrows: the PhaseController lists {} arrows but the level has no arrow track (ArrowController) to show them",
+        report.problems.push_back(Engine::ContentText("arrows: the PhaseController lists {} arrows but the level has no arrow track "
+                                                      "(ArrowController) to show them",
                                                       arrows));
     if (arrows > 0 && track) {
         const nlohmann::json delay = FieldValue(*track, "m_spawnDelay");
@@ -316,7 +318,8 @@ LevelReport LevelValidator::Check(int level, const std::string& levelTemplate, b
     report.wrong = rideOnce(BotMode::Wrong, nullptr);
 
     if (arrowsNeed >= 0.0f && probe.stuntAt >= 0.0 && probe.landingAt >= 0.0 && arrowsNeed > probe.landingAt - probe.stuntAt)
-        report.problems.push_back(Engine::ContentText("{}: the {} arrows take {} s of slow motion (m_spawnDelay, m_arrowSpeed) but the vehicle passes from the stunt to the \"ThirdPhase\" marker in {} s",
+        report.problems.push_back(Engine::ContentText("{}: the {} arrows take {} s of slow motion (m_spawnDelay, m_arrowSpeed) but the vehicle "
+                                                      "passes from the stunt to the \"ThirdPhase\" marker in {} s",
                                                       trackName, arrows, Number(arrowsNeed), Number(probe.landingAt - probe.stuntAt)));
     if (report.correct && arrows > 0 && !trackName.empty() && report.correct->swipedRight < static_cast<int>(arrows))
         report.problems.push_back(Engine::ContentText("{}: only {} of the {} arrows could be swiped before the stunt ended",
