@@ -139,14 +139,14 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
         Fail(ContentText("{} has mode {}; only triangles (mode 4) are supported", what, primitive.mode));
     const auto position = primitive.attributes.find("POSITION");
     if (position == primitive.attributes.end()) Fail(ContentText("{} has no POSITION attribute", what));
-    const std::vector<float> p = ReadFloats(model, position->second, 3, what + " POSITION");
+    const std::vector<float> p = ReadFloats(model, position->second, 3, ContentText("{} POSITION", what));
     const std::size_t count = p.size() / 3;
     const std::size_t base = positions.size();
     for (std::size_t i = 0; i < count; ++i) positions.push_back(Mirror(glm::vec3(p[3 * i], p[3 * i + 1], p[3 * i + 2])));
 
     std::vector<float> n;
     if (auto it = primitive.attributes.find("NORMAL"); it != primitive.attributes.end()) {
-        n = ReadFloats(model, it->second, 3, what + " NORMAL");
+        n = ReadFloats(model, it->second, 3, ContentText("{} NORMAL", what));
         if (n.size() != p.size()) Fail(ContentText("{} NORMAL has a count other than POSITION's", what));
         hasNormals = true;
     }
@@ -158,7 +158,7 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
         const int accessor = it->second;
         const bool valid = accessor >= 0 && accessor < static_cast<int>(model.accessors.size());
         const int width = valid && model.accessors[static_cast<std::size_t>(accessor)].type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
-        const std::vector<float> c = ReadFloats(model, accessor, width, what + " COLOR_0");
+        const std::vector<float> c = ReadFloats(model, accessor, width, ContentText("{} COLOR_0", what));
         if (c.size() / static_cast<std::size_t>(width) != count) Fail(ContentText("{} COLOR_0 has a count other than POSITION's",
                                                                                   what));
         for (std::size_t i = 0; i < count; ++i) {
@@ -168,7 +168,7 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
         hasColors = true;
     }
 
-    std::vector<int> triangles = ReadIndices(model, primitive.indices, static_cast<int>(count), what + " indices");
+    std::vector<int> triangles = ReadIndices(model, primitive.indices, static_cast<int>(count), ContentText("{} indices", what));
     if (triangles.size() % 3 != 0) Fail(ContentText("{} has {} indices, not a whole number of triangles", what, triangles.size()));
     for (int& index : triangles) index += static_cast<int>(base);
     return triangles;
@@ -183,7 +183,7 @@ void ReadNodeTransform(const tinygltf::Node& source, GltfModel::Node& node)
         glm::dquat rotation;
         glm::dvec4 perspective;
         if (!glm::decompose(m, scale, rotation, translation, skew, perspective))
-            Fail(ContentText("node \"{}\" has a matrix that is not a transform", source.name));
+            Fail(ContentText("node \"{}\" has a matrix that is not a transform", Cut{source.name}));
         node.translation = Mirror(glm::vec3(translation));
         node.rotation = Mirror(glm::normalize(glm::quat(rotation)));
         node.scale = glm::vec3(scale);
@@ -248,7 +248,7 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
         }
         for (std::size_t m = 0; m < source.meshes.size(); ++m) {
             const tinygltf::Mesh& mesh = source.meshes[m];
-            const std::string meshName = mesh.name.empty() ? "mesh " + std::to_string(m) : "mesh \"" + mesh.name + "\"";
+            const std::string meshName = mesh.name.empty() ? ContentText("mesh {}", m) : ContentText("mesh \"{}\"", Cut{mesh.name});
             std::vector<glm::vec3> positions, normals;
             std::vector<Color> colors;
             std::vector<std::vector<int>> subMeshes;
@@ -256,7 +256,7 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
             bool hasNormals = false, hasColors = false;
             for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
                 const tinygltf::Primitive& primitive = mesh.primitives[p];
-                subMeshes.push_back(AppendPrimitive(source, primitive, meshName + " primitive " + std::to_string(p), positions, normals,
+                subMeshes.push_back(AppendPrimitive(source, primitive, ContentText("{} primitive {}", meshName, p), positions, normals,
                                                     colors, hasNormals, hasColors));
                 if (primitive.material >= static_cast<int>(model->m_materials.size()))
                     Fail(ContentText("{} primitive {} names material {}, which does not exist", meshName, p, primitive.material));
@@ -280,12 +280,12 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
             node.name = from.name;
             ReadNodeTransform(from, node);
             if (from.mesh >= static_cast<int>(source.meshes.size()))
-                Fail(ContentText("node \"{}\" names mesh {}, which does not exist", from.name, from.mesh));
+                Fail(ContentText("node \"{}\" names mesh {}, which does not exist", Cut{from.name}, from.mesh));
             node.mesh = from.mesh;
             for (int child : from.children) {
                 if (child < 0 || child >= static_cast<int>(source.nodes.size()) || model->m_nodes[static_cast<std::size_t>(child)].parent >= 0 ||
                     child == static_cast<int>(i))
-                    Fail(ContentText("node \"{}\" has a child {} that is missing or has another parent", from.name, child));
+                    Fail(ContentText("node \"{}\" has a child {} that is missing or has another parent", Cut{from.name}, child));
                 model->m_nodes[static_cast<std::size_t>(child)].parent = static_cast<int>(i);
                 node.children.push_back(child);
             }
