@@ -9,6 +9,11 @@
 
 #include "engine/reflect/JsonText.h"
 
+// How an error about content or input is written, in one place for the engine, the framework and the
+// game: the text is formatted with fmt (never glued with +), names its place in one of the forms below
+// (a component, a file, a field, an asset), quotes what came from the file bounded (Cut, Excerpt) and a
+// secret only masked (MaskSecret). A log line keeps its wording once tests or players rely on it.
+
 namespace Engine {
 
 class Component;
