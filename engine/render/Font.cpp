@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
@@ -89,7 +90,7 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path, std::string& e
     if (!font) {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) {
-            error = "can't open " + path;
+            error = ContentText("can't open {}", path);
             return nullptr;
         }
         const std::streamoff size = in.tellg();
@@ -99,7 +100,7 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path, std::string& e
         font = std::make_shared<Font>(std::move(bytes));
     }
     if (!font->Init()) {
-        error = path + " is not a TrueType font";
+        error = ContentText("{} is not a TrueType font", path);
         return nullptr;
     }
     return font;
@@ -112,7 +113,7 @@ std::shared_ptr<Font> Font::Load(const std::string& name)
     std::string error;
     auto font = LoadFromFile(Application::ContentPath() + "/fonts/" + name + ".ttf", error);
     if (font) font->SetName(name);
-    else Log::Error("Can't read the font fonts/" + name + ".ttf: " + error);
+    else Log::Error(ContentText("Can't read the font fonts/{}.ttf: {}", name, error));
     cache[name] = font;  // a missing font is reported once
     return font;
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 
@@ -75,7 +76,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, std:
     int width = 0, height = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     auto texture = FromStbImage(data, width, height, error);
-    if (!texture) error = path + ": " + error;
+    if (!texture) error = FileText(path, "{}", error);
     return texture;
 }
 
@@ -103,7 +104,7 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& name)
             texture->m_height = height;
             texture->m_pixels.clear();
         } else {
-            error = path + ": " + StbReason();
+            error = FileText(path, "{}", StbReason());
         }
     } else {
         texture = LoadFromFile(path, error);
@@ -112,7 +113,7 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& name)
         texture->SetName(name);
         texture->m_sourcePath = path;
     } else {
-        Log::Error("Can't read the texture " + relative + ": " + error);
+        Log::Error(ContentText("Can't read the texture {}: {}", relative, error));
     }
     cache[name] = texture;  // a missing texture is reported once, not on every frame that wants it
     return texture;
@@ -132,7 +133,7 @@ void Texture2D::DecodeFromSource() const
     }
     const std::string reason = data ? "its size changed since it was loaded" : StbReason();
     if (data) stbi_image_free(data);
-    Log::Error("Can't read the texture " + m_sourcePath + ": " + reason + "; it shows white");
+    Log::Error(ContentText("Can't read the texture {}: {}; it shows white", m_sourcePath, reason));
     m_sourcePath.clear();  // reported once: the white texels stay
     m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * static_cast<std::size_t>(BytesPerTexel()), 255);
 }
@@ -226,12 +227,12 @@ void FieldCodec<std::shared_ptr<Texture2D>>::Read(const nlohmann::json& v, std::
     if (v.is_object()) {
         if (auto it = v.find("texture"); it != v.end() && it->is_string()) {
             out = Texture2D::Load(it->get<std::string>());
-            if (!out) throw ContentError("can't read the texture \"" + it->get<std::string>() + "\"");
+            if (!out) throw ContentError(ContentText("can't read the texture \"{}\"", Cut{it->get_ref<const std::string&>()}));
             return;
         }
         if (auto it = v.find("asset"); it != v.end() && it->is_string()) {
             out = std::dynamic_pointer_cast<Texture2D>(context.LoadAsset(it->get<std::string>()));
-            if (!out) throw ContentError("asset \"" + it->get<std::string>() + "\" is not a Texture2D");
+            if (!out) throw ContentError(AssetNotA(it->get_ref<const std::string&>(), "Texture2D"));
             return;
         }
     }
