@@ -69,6 +69,7 @@ void Component::MoveTo(LifeState to)
         return;
     }
     m_life = to;
+    if (to == LifeState::Destroyed && m_gameObject && m_gameObject->GetWorld()) m_gameObject->GetWorld()->NoteStructureChange();
 }
 
 void Component::UpdateRunnable()

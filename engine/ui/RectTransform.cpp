@@ -30,6 +30,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t)
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor)
 {
+    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_anchorMin = anchor;
     RelayoutHierarchy();
@@ -37,6 +38,7 @@ void RectTransform::SetAnchorMin(glm::vec2 anchor)
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor)
 {
+    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_anchorMax = anchor;
     RelayoutHierarchy();
@@ -44,6 +46,7 @@ void RectTransform::SetAnchorMax(glm::vec2 anchor)
 
 void RectTransform::SetPivot(glm::vec2 pivot)
 {
+    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_pivot = pivot;
     RelayoutHierarchy();
@@ -51,6 +54,7 @@ void RectTransform::SetPivot(glm::vec2 pivot)
 
 void RectTransform::SetSizeDelta(glm::vec2 sizeDelta)
 {
+    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_sizeDelta = sizeDelta;
     RelayoutHierarchy();
@@ -61,6 +65,7 @@ glm::vec2 RectTransform::AnchoredPosition() const { return ResolveAnchored(); }
 void RectTransform::SetAnchoredPosition(glm::vec2 position)
 {
     m_anchoredPosition.value = position;
+    Canvas::MarkForLayout(GetGameObject());
     if (PlacedByCanvas()) return;
     m_placed = true;
     const glm::vec2 reference = AnchorReference();
@@ -164,12 +169,18 @@ glm::vec2 RectTransform::ResolveAnchored() const
     return MovedByOthers(local) ? local - PlacedAgainst() : m_anchoredPosition.value;
 }
 
-void RectTransform::UpdateLayout()
+bool RectTransform::Relayout()
 {
+    const bool wasPlaced = m_placed;
     if (PlacedByCanvas()) {
         m_placed = true;
-        return;
+        return !wasPlaced;
     }
+    const glm::vec2 anchoredBefore = m_anchoredPosition.value;
+    const glm::vec2 writtenLocal = m_writtenLocal;
+    const glm::vec2 writtenReference = m_writtenReference;
+    const std::uint64_t writtenParent = m_writtenParent;
+    const std::uint64_t transformBefore = GetTransform().Version();
     const glm::vec2 local(GetTransform().LocalPosition());
     const glm::vec2 reference = AnchorReference();
     glm::vec2 target;
@@ -183,6 +194,9 @@ void RectTransform::UpdateLayout()
     }
     m_placed = true;
     Write(target, reference);
+    return !wasPlaced || m_anchoredPosition.value != anchoredBefore || m_writtenLocal != writtenLocal ||
+           m_writtenReference != writtenReference || m_writtenParent != writtenParent ||
+           GetTransform().Version() != transformBefore;
 }
 
 void RectTransform::Write(glm::vec2 local, glm::vec2 reference)

@@ -65,13 +65,17 @@ public:
 
     /// Brings the Transform in line with the layout. Run by the canvas' layout pass, when the element is
     /// created and by the setters (for the element and everything below it).
-    void UpdateLayout();
+    void UpdateLayout() { Relayout(); }
 
 protected:
     void Awake() override;
 
 private:
     friend void NoteCopied(RectTransform& copy);
+    friend class Canvas;
+
+    /// UpdateLayout; true when it changed the Transform or what the layout keeps about it.
+    bool Relayout();
 
     Rect ParentRect() const;
     bool PlacedByCanvas() const;
