@@ -19,14 +19,12 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t)
 void Canvas::SetReferenceResolution(glm::vec2 resolution)
 {
     m_referenceResolution = resolution;
-    MarkForLayout(GetGameObject());
     UpdateLayout();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match)
 {
     m_matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f);
-    MarkForLayout(GetGameObject());
     UpdateLayout();
 }
 
@@ -69,54 +67,56 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object)
 
 void Canvas::Awake() { UpdateLayout(); }
 
-bool Canvas::Place()
+void Canvas::Place()
 {
-    if (!IsRootCanvas()) return false;
+    if (!IsRootCanvas()) return;
     Transform& t = GetTransform();
-    const std::uint64_t before = t.Version();
     const glm::vec3 centre(Size() * 0.5f, 0.0f);
     if (t.Position() != centre) t.SetPosition(centre);
     if (t.Rotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (t.LocalScale() != glm::vec3(1.0f)) t.SetLocalScale(glm::vec3(1.0f));
-    return t.Version() != before;
 }
 
 void Canvas::UpdateLayout()
 {
-    bool moved = Place();
+    Place();
     m_laidOutElements = GetGameObject().GetComponentsInChildren<RectTransform>(true);
-    for (RectTransform* element : m_laidOutElements) moved = element->Relayout() || moved;
-    // Recorded after the whole pass: the elements' own writes are part of what it left.
+    for (RectTransform* element : m_laidOutElements) element->UpdateLayout();
     const World* world = GetWorld();
     m_laidOutStructure = world ? world->StructureVersion() : 0;
     m_laidOutWidth = Screen::Width();
     m_laidOutHeight = Screen::Height();
-    m_laidOutTransform = GetTransform().Version();
-    m_laidOutVersions.clear();
-    for (const RectTransform* element : m_laidOutElements) m_laidOutVersions.push_back(element->GetTransform().Version());
-    m_layoutFinal = world && !moved;
+}
+
+bool Canvas::NeedsWholeLayout() const
+{
+    const World* world = GetWorld();
+    return !world || world->StructureVersion() != m_laidOutStructure || Screen::Width() != m_laidOutWidth ||
+           Screen::Height() != m_laidOutHeight;
 }
 
 bool Canvas::NeedsLayout() const
 {
-    const World* world = GetWorld();
-    if (!m_layoutFinal || !world || world->StructureVersion() != m_laidOutStructure) return true;
-    if (Screen::Width() != m_laidOutWidth || Screen::Height() != m_laidOutHeight) return true;
-    if (GetTransform().Version() != m_laidOutTransform) return true;
-    for (std::size_t i = 0; i < m_laidOutElements.size(); ++i)
-        if (m_laidOutElements[i]->GetTransform().Version() != m_laidOutVersions[i]) return true;
+    if (NeedsWholeLayout()) return true;
+    for (const RectTransform* element : m_laidOutElements)
+        if (element->NeedsLayout()) return true;
     return false;
 }
 
-void Canvas::MarkForLayout(const GameObject& object)
+void Canvas::UpdateKeptLayout()
 {
-    if (Canvas* root = RootCanvasOf(object)) root->m_layoutFinal = false;
+    if (NeedsWholeLayout()) {
+        UpdateLayout();
+        return;
+    }
+    Place();
+    for (RectTransform* element : m_laidOutElements)
+        if (element->NeedsLayout()) element->UpdateLayout();
 }
 
 void Canvas::ForceUpdateCanvases(World& world)
 {
-    for (Canvas* canvas : RootCanvases(world, false))
-        if (canvas->NeedsLayout()) canvas->UpdateLayout();
+    for (Canvas* canvas : RootCanvases(world, false)) canvas->UpdateKeptLayout();
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world, bool activeOnly)

@@ -29,11 +29,12 @@ class RectTransform;
 /// Content fields: "referenceResolution" ([1080, 1920]), "matchWidthOrHeight" (0), "sortingOrder" (0;
 /// root canvases with a higher order are drawn and hit on top, equal orders in hierarchy order).
 ///
-/// Layouts are kept: a root canvas is laid out again only when something its layout reads has changed
-/// since its last layout (the screen size, its own settings, a field of an element below it, a move of
-/// an element's Transform, the world's structure: an object or component added, destroyed, activated,
-/// deactivated or re-parented), or when its last layout still moved something (a layout that moves
-/// nothing is final, so skipping the next one leaves everything exactly as laying it out would).
+/// Layouts are kept. An element's layout reads only its own Transform and layout fields, the fields of
+/// the elements above it and the canvas size, so each element is laid out again only when its
+/// Transform moved or its last layout still changed something (a layout that changes nothing is
+/// final: skipping the next one leaves everything exactly as laying it out would). The setters lay out
+/// what they change at once. A change of the screen size or of the world's structure (an object or
+/// component added, destroyed, activated, deactivated or re-parented) lays the whole canvas out again.
 class Canvas final : public Component {
 public:
     static void Reflect(TypeBuilder<Canvas>& t);
@@ -63,13 +64,13 @@ public:
 
     /// Places a root canvas and lays out every element below it, active or not.
     void UpdateLayout();
-    /// Whether UpdateLayout could change anything now (see the class comment).
+    /// Whether bringing the canvas up to date would lay out any element (see the class comment); the
+    /// canvas itself is placed at every update.
     bool NeedsLayout() const;
-    /// Marks the root canvas above `object` (if any) for layout: an element's settings changed.
-    static void MarkForLayout(const GameObject& object);
-    /// Brings every root canvas of the world up to date, laying out those that need it. The UI event
-    /// system runs it at each frame's input step and after a scene load; call it after changing the
-    /// screen size to read fresh positions at once.
+    /// Brings every root canvas of the world up to date: places it and lays out the elements that need
+    /// it, with the same result as laying everything out. The UI event system runs it at each frame's
+    /// input step and after a scene load; call it after changing the screen size to read fresh
+    /// positions at once.
     static void ForceUpdateCanvases(World& world);
     /// The world's root canvases in draw order, back to front; with `activeOnly` only active, enabled ones.
     static std::vector<Canvas*> RootCanvases(const World& world, bool activeOnly);
@@ -78,22 +79,21 @@ protected:
     void Awake() override;
 
 private:
-    /// Puts a root canvas at the screen's centre; true when it moved it.
-    bool Place();
+    void Place();
+    /// The screen size or the world's structure changed since the last whole layout.
+    bool NeedsWholeLayout() const;
+    void UpdateKeptLayout();
 
     glm::vec2 m_referenceResolution{1080.0f, 1920.0f};
     float m_matchWidthOrHeight = 0.0f;
     int m_sortingOrder = 0;
 
-    // What the last layout read and left, to tell whether another one could change anything. Element
-    // pointers are only read while the world's structure version is the one recorded.
-    bool m_layoutFinal = false;
+    // The last whole layout: what it read and the elements it laid out. The element pointers are only
+    // read while the world's structure version is the recorded one.
     std::uint64_t m_laidOutStructure = 0;
     int m_laidOutWidth = -1;
     int m_laidOutHeight = -1;
-    std::uint64_t m_laidOutTransform = 0;
     std::vector<RectTransform*> m_laidOutElements;
-    std::vector<std::uint64_t> m_laidOutVersions;
 };
 
 }  // namespace Engine::UI

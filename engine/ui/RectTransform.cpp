@@ -30,7 +30,6 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t)
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor)
 {
-    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_anchorMin = anchor;
     RelayoutHierarchy();
@@ -38,7 +37,6 @@ void RectTransform::SetAnchorMin(glm::vec2 anchor)
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor)
 {
-    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_anchorMax = anchor;
     RelayoutHierarchy();
@@ -46,7 +44,6 @@ void RectTransform::SetAnchorMax(glm::vec2 anchor)
 
 void RectTransform::SetPivot(glm::vec2 pivot)
 {
-    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_pivot = pivot;
     RelayoutHierarchy();
@@ -54,7 +51,6 @@ void RectTransform::SetPivot(glm::vec2 pivot)
 
 void RectTransform::SetSizeDelta(glm::vec2 sizeDelta)
 {
-    Canvas::MarkForLayout(GetGameObject());
     UpdateLayout();
     m_sizeDelta = sizeDelta;
     RelayoutHierarchy();
@@ -65,7 +61,7 @@ glm::vec2 RectTransform::AnchoredPosition() const { return ResolveAnchored(); }
 void RectTransform::SetAnchoredPosition(glm::vec2 position)
 {
     m_anchoredPosition.value = position;
-    Canvas::MarkForLayout(GetGameObject());
+    m_layoutFinal = false;
     if (PlacedByCanvas()) return;
     m_placed = true;
     const glm::vec2 reference = AnchorReference();
@@ -197,6 +193,12 @@ bool RectTransform::Relayout()
     return !wasPlaced || m_anchoredPosition.value != anchoredBefore || m_writtenLocal != writtenLocal ||
            m_writtenReference != writtenReference || m_writtenParent != writtenParent ||
            GetTransform().Version() != transformBefore;
+}
+
+void RectTransform::UpdateLayout()
+{
+    m_layoutFinal = !Relayout();
+    m_laidOutVersion = GetTransform().Version();
 }
 
 void RectTransform::Write(glm::vec2 local, glm::vec2 reference)

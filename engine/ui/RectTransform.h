@@ -65,7 +65,7 @@ public:
 
     /// Brings the Transform in line with the layout. Run by the canvas' layout pass, when the element is
     /// created and by the setters (for the element and everything below it).
-    void UpdateLayout() { Relayout(); }
+    void UpdateLayout();
 
 protected:
     void Awake() override;
@@ -74,8 +74,10 @@ private:
     friend void NoteCopied(RectTransform& copy);
     friend class Canvas;
 
-    /// UpdateLayout; true when it changed the Transform or what the layout keeps about it.
+    /// The layout itself; true when it changed the Transform or what the layout keeps about it.
     bool Relayout();
+    /// The Transform moved or the last layout still changed something (see Canvas).
+    bool NeedsLayout() const { return !m_layoutFinal || GetTransform().Version() != m_laidOutVersion; }
 
     Rect ParentRect() const;
     bool PlacedByCanvas() const;
@@ -99,6 +101,9 @@ private:
     std::uint64_t m_writtenParent = 0;
     bool m_copied = false;
     glm::vec2 m_localAtCopy{0.0f};
+    // Whether the last layout changed nothing, and the Transform's version it left.
+    bool m_layoutFinal = false;
+    std::uint64_t m_laidOutVersion = 0;
 };
 
 }  // namespace Engine::UI

@@ -59,6 +59,8 @@ struct Screenful {
 struct Step {
     const char* name;
     std::function<void(World&, Screenful&)> change;
+    /// The change leaves something to lay out (the setters lay out what they change themselves).
+    bool leavesLayout = true;
 };
 
 class LayoutKeepingTest : public UiTest {
@@ -103,21 +105,22 @@ protected:
 TEST_F(LayoutKeepingTest, KeptLayoutsMatchFullLayoutsThroughEveryKindOfChange)
 {
     const std::vector<Step> steps{
-        {"nothing", [](World&, Screenful&) {}},
+        {"nothing", [](World&, Screenful&) {}, false},
         {"tween moves an element", [](World&, Screenful& s) { s.arrow->GetTransform().SetPosition({600.3f, 1000.7f, 0.0f}); }},
         {"tween moves it again", [](World&, Screenful& s) { s.arrow->GetTransform().SetPosition({601.9f, 998.1f, 0.0f}); }},
-        {"parent resized", [](World&, Screenful& s) { s.panel->GetComponent<RectTransform>()->SetSizeDelta({410.7f, -333.3f}); }},
-        {"anchored position set", [](World&, Screenful& s) { s.arrow->GetComponent<RectTransform>()->SetAnchoredPosition({-12.34f, 56.78f}); }},
+        {"parent resized", [](World&, Screenful& s) { s.panel->GetComponent<RectTransform>()->SetSizeDelta({410.7f, -333.3f}); }, false},
+        {"anchored position set", [](World&, Screenful& s) { s.arrow->GetComponent<RectTransform>()->SetAnchoredPosition({-12.34f, 56.78f}); }, false},
         {"pivot and anchors set",
          [](World&, Screenful& s) {
              auto* rect = s.panel->GetComponent<RectTransform>();
              rect->SetPivot({0.3f, 0.9f});
              rect->SetAnchorMin({0.05f, 0.15f});
              rect->SetAnchorMax({0.85f, 0.95f});
-         }},
+         },
+         false},
         {"screen resized", [](World&, Screenful&) { Screen::SetSize(1170, 2532); }},
-        {"canvas match changed", [](World&, Screenful& s) { s.canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(0.37f); }},
-        {"canvas reference changed", [](World&, Screenful& s) { s.canvas->GetComponent<Canvas>()->SetReferenceResolution({1242.0f, 2688.0f}); }},
+        {"canvas match changed", [](World&, Screenful& s) { s.canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(0.37f); }, false},
+        {"canvas reference changed", [](World&, Screenful& s) { s.canvas->GetComponent<Canvas>()->SetReferenceResolution({1242.0f, 2688.0f}); }, false},
         {"re-parented keeping its world place", [](World&, Screenful& s) { s.arrow->GetTransform().SetParent(&s.side->GetTransform(), true); }},
         {"re-parented to the other canvas", [](World&, Screenful& s) { s.badge->GetTransform().SetParent(&s.hudLabel->GetTransform(), false); }},
         {"element added", [](World& w, Screenful& s) { Screenful::Element(w, "Extra", s.panel, {7.7f, 8.8f}, {33.3f, 44.4f}); }},
@@ -128,7 +131,7 @@ TEST_F(LayoutKeepingTest, KeptLayoutsMatchFullLayoutsThroughEveryKindOfChange)
          }},
         {"panel shown", [](World&, Screenful& s) { s.panel->SetActive(true); }},
         {"element destroyed", [](World& w, Screenful& s) { w.DestroyImmediate(s.side); }},
-        {"canvas moved", [](World&, Screenful& s) { s.canvas->GetTransform().SetPosition({5.0f, 5.0f, 0.0f}); }},
+        {"canvas moved", [](World&, Screenful& s) { s.canvas->GetTransform().SetPosition({5.0f, 5.0f, 0.0f}); }, false},
         {"element copied", [](World& w, Screenful& s) { w.Instantiate(*s.hudLabel, s.panel); }},
         {"element's own canvas added", [](World&, Screenful& s) { s.panel->AddComponent<Canvas>(); }},
     };
@@ -136,7 +139,7 @@ TEST_F(LayoutKeepingTest, KeptLayoutsMatchFullLayoutsThroughEveryKindOfChange)
     for (const Step& step : steps) {
         step.change(kept, keptScreen);
         step.change(full, fullScreen);
-        if (std::string(step.name) != "nothing") {
+        if (step.leavesLayout) {
             EXPECT_TRUE(AnyNeedsLayout()) << step.name << ": no canvas noticed";
         }
         // Several rounds: a layout that still moved something is followed by another.
@@ -160,8 +163,11 @@ TEST_F(LayoutKeepingTest, AChangeInOneCanvasLeavesTheOtherOneAlone)
     EXPECT_TRUE(main->NeedsLayout());
     EXPECT_FALSE(hud->NeedsLayout());
 
-    keptScreen.hudLabel->GetComponent<RectTransform>()->SetSizeDelta({10.0f, 10.0f});
+    Canvas::ForceUpdateCanvases(kept);  // the moved arrow's layout notes the move...
+    Canvas::ForceUpdateCanvases(kept);  // ...and the next one changes nothing
+    keptScreen.hudLabel->GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
     EXPECT_TRUE(hud->NeedsLayout());
+    EXPECT_FALSE(main->NeedsLayout());
 }
 
 }  // namespace
