@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +95,7 @@ public:
 struct Change {
     const char* name;
     std::function<void(SearchTest&)> apply;
+    friend void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 };
 
 class SearchChangeTest : public SearchTest, public ::testing::WithParamInterface<Change> {};
@@ -156,6 +159,17 @@ TEST_F(SearchTest, SearchesFromInsideDestructionHooksSeeTheDestructionSoFar)
     GetWorld().DestroyImmediate(b);
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "Hidden"}));
     ExpectSearchesMatch("after");
+
+    // A component destroyed on its own: its OnDestroy no longer finds it.
+    Recorder* recorder = a->GetComponent<Recorder>();
+    bool foundItself = true;
+    recorder->actions["OnDestroy"] = [&](Recorder& self) {
+        ExpectSearchesMatch("component's OnDestroy");
+        const auto found = GetWorld().FindObjectsOfType<Recorder>(true);
+        foundItself = std::find(found.begin(), found.end(), &self) != found.end();
+    };
+    GetWorld().DestroyImmediate(recorder);
+    EXPECT_FALSE(foundItself);
 }
 
 TEST_F(SearchTest, AFrameWithoutChangesKeepsTheSearchAndItsOrder)
