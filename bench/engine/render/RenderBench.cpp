@@ -1,7 +1,8 @@
 // Frame times on Mesa's software GL, offscreen: a synthetic level (about 300 lit meshes, sky, fog, 20
 // screen images and one text) at 1080 x 1920, the game's own scene riding each stored level, and the
 // start to the first frame. Each states Mesa's rasteriser thread count in its name. Run with
-// --screenshot PATH to write one frame of the synthetic level instead of timing it.
+// --screenshot PATH to write one frame of the synthetic level instead of timing it, or with
+// --scene-screenshot LEVEL FRAMES PATH for the game's scene FRAMES frames into a ride of stored LEVEL.
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ struct LevelFixture {
 
     bool Open(std::string& error)
     {
-        Engine::Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
+        Engine::Application::SetContentPath(Engine::Bench::BenchContentPath());
         Engine::RegisterRenderTypes();
         Engine::UI::RegisterUiTypes();
         Engine::WindowSettings settings;
@@ -246,6 +247,25 @@ int WriteScreenshot(const std::string& path)
     return 0;
 }
 
+/// One frame of the game's scene after `frames` frames of a ride of stored level `level`, at 1080 x 1920.
+int WriteSceneScreenshot(int level, int frames, const std::string& path)
+{
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, level, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    scene.StartRide();
+    for (int i = 0; i < frames; ++i) scene.Frame();
+    if (!scene.GetRenderer().CaptureFrame().WritePng(path, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("level %d after %d frames of the ride: wrote %s\n", scene.PlacedLevel(), frames, path.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -255,6 +275,10 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--first-frame-child") == 0) return RunFirstFrameChild();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0) return WriteScreenshot(argv[i + 1]);
+    if (argc == 5 && std::strcmp(argv[1], "--scene-screenshot") == 0) {
+        Engine::Bench::GameScene::RegisterTypes();
+        return WriteSceneScreenshot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    }
     Engine::Bench::GameScene::RegisterTypes();
     const int levels = Engine::Bench::GameScene::CountLevels();
     for (int level = 0; level < levels; ++level)
