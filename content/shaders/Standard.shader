@@ -81,30 +81,37 @@ void main()
     v_Tint.rgb *= 1.0 - fog;
     v_Specular = v_Specular * (1.0 - fog) + fogColor.rgb * fog;
 #endif
-#if defined(LUT) && defined(MAINTEX_WHITE)
-    // Without a texture the pixel's colour is the interpolated tint and highlight: graded here, per
-    // vertex, it costs a pixel nothing (the grade is smooth across a triangle).
-    v_Tint.rgb = GradeColor(v_Tint.rgb + v_Specular);
-    v_Specular = vec3(0.0);
+#ifdef MAINTEX_WHITE
+    // Without a texture the pixel's colour is the interpolated tint and highlight, added here so that
+    // a pixel interpolates one colour; graded here too, per vertex, the grade costs a pixel nothing
+    // (it is smooth across a triangle).
+    v_Tint.rgb += v_Specular;
+#ifdef LUT
+    v_Tint.rgb = GradeColor(v_Tint.rgb);
+#endif
 #endif
 }
 
 #section fragment
-in vec2 v_Uv;
 in vec4 v_Tint;
-in vec3 v_Specular;
 out vec4 fragColor;
+
+#ifdef MAINTEX_WHITE
+void main()
+{
+    fragColor = v_Tint;  // drawn with the plain white texture: nothing to sample, the rest done per vertex
+}
+#else
+in vec2 v_Uv;
+in vec3 v_Specular;
 
 void main()
 {
-#ifdef MAINTEX_WHITE
-    vec4 surface = v_Tint;  // drawn with the plain white texture: nothing to sample
-#else
     vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
-#endif
     vec3 color = surface.rgb + v_Specular;
-#if defined(LUT) && !defined(MAINTEX_WHITE)
+#ifdef LUT
     color = GradeColor(color);
 #endif
     fragColor = vec4(color, surface.a);
 }
+#endif

@@ -64,28 +64,34 @@ void main()
     v_Tint.rgb *= 1.0 - fog;
     v_Added = fogColor.rgb * fog;
 #endif
-#if defined(LUT) && defined(MAINTEX_WHITE)
-    v_Tint.rgb = GradeColor(v_Tint.rgb + v_Added);
-    v_Added = vec3(0.0);
+#ifdef MAINTEX_WHITE
+    v_Tint.rgb += v_Added;
+#ifdef LUT
+    v_Tint.rgb = GradeColor(v_Tint.rgb);
+#endif
 #endif
 }
 
 #section fragment
-in vec2 v_Uv;
 in vec4 v_Tint;
-in vec3 v_Added;
 out vec4 fragColor;
+
+#ifdef MAINTEX_WHITE
+void main()
+{
+    fragColor = v_Tint;
+}
+#else
+in vec2 v_Uv;
+in vec3 v_Added;
 
 void main()
 {
-#ifdef MAINTEX_WHITE
-    vec4 surface = v_Tint;
-#else
     vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
-#endif
     vec3 color = surface.rgb + v_Added;
-#if defined(LUT) && !defined(MAINTEX_WHITE)
+#ifdef LUT
     color = GradeColor(color);
 #endif
     fragColor = vec4(color, surface.a);
 }
+#endif
