@@ -27,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Window.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUiTypes.h"
@@ -141,6 +142,50 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
     state.counters["screen_draws"] = stats.screenDrawCalls;
     CountRunState(state);
 }
+
+/// Frames of the game's scene during the first stunt of stored level 1 (the slowed-down jump with the
+/// swipe arrows, the invisible swipe surface over the whole screen), at 1080 x 1920 with `range(0)` Mesa
+/// threads. The ride runs until the swipe surface shows; "in_stunt" is the share of the timed frames
+/// it still showed in.
+void BM_GameSceneStuntFrame1080x1920(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(0)));
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, 1, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scene.StartRide();
+    auto inStunt = [&] {
+        const Engine::GameObject* surface = scene.GetWorld().Find("SwipeSurface");
+        return surface && surface->ActiveInHierarchy();
+    };
+    for (int i = 0; i < 1200 && !inStunt(); ++i) scene.Frame();
+    if (!inStunt()) {
+        state.SkipWithError("the ride never reached its stunt");
+        return;
+    }
+    glFinish();
+    int stuntFrames = 0;
+    const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    for (auto _ : state) {
+        scene.Frame();
+        glFinish();
+        stuntFrames += inStunt() ? 1 : 0;
+    }
+    CountCpuPerFrame(state, cpuStart);
+    state.counters["in_stunt"] = static_cast<double>(stuntFrames) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    CountRunState(state);
+}
+BENCHMARK(BM_GameSceneStuntFrame1080x1920)
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 /// Offscreen start to the first frame finished at 540 x 960: the surface and context, the scene load
 /// with stored level 0, the first frame's shader programs and draws. Mesa's own start (loading the

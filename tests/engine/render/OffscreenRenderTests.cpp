@@ -341,6 +341,28 @@ TEST_F(RenderPixels, ScreenImageDrawsOverTheScene)
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(Centre.x, 200), Red)) << "cube outside the image";
 }
 
+TEST_F(RenderPixels, ScreenImagesOfAlphaZeroAreLeftOutAndFaintOnesDrawn)
+{
+    // the image's alpha over the whole screen, screen draw calls, the colour over the red cube
+    const struct {
+        float alpha;
+        int draws;
+        Color expected;
+    } cases[] = {
+        {0.0f, 0, Red},
+        {-0.5f, 0, Red},  // clamped to 0 by the blend anyway
+        {0.2f, 1, Color(0.8f, 0, 0.2f, 1)},
+    };
+    AddCamera();
+    AddShape(PrimitiveType::Cube, UnlitMaterial(Red));
+    for (const auto& c : cases) {
+        GetRenderer().Overlay().Clear();
+        GetRenderer().Overlay().AddImage({0, 0}, {Width, Height}, Color(0, 0, 1, c.alpha));
+        EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), c.expected)) << "alpha " << c.alpha;
+        EXPECT_EQ(GetRenderer().Statistics().screenDrawCalls, c.draws) << "alpha " << c.alpha;
+    }
+}
+
 /// Bounding box (screen pixels, y up) of the pixels brighter than the background in a region.
 struct Box {
     int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
