@@ -143,6 +143,29 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
     CountRunState(state);
 }
 
+/// The same ride as BM_GameSceneFrame1080x1920 timed as the game's loop runs it: no glFinish per frame,
+/// so the driver rasterises one frame while the next one's logic, vertices and binning run (the swap
+/// keeps at most one frame queued). The time per frame is the frame rate the game gets.
+void BM_GameSceneFramePipelined1080x1920(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(1)));
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scene.StartRide();
+    for (int i = 0; i < 3; ++i) scene.Frame();
+    glFinish();
+    const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    for (auto _ : state) scene.Frame();
+    glFinish();
+    CountCpuPerFrame(state, cpuStart);
+    state.counters["placed_level"] = scene.PlacedLevel();
+    CountRunState(state);
+}
+
 /// Frames of the game's scene during the first stunt of stored level 1 (the slowed-down jump with the
 /// swipe arrows, the invisible swipe surface over the whole screen), at 1080 x 1920 with `range(0)` Mesa
 /// threads. The ride runs until the swipe surface shows; "in_stunt" is the share of the timed frames
@@ -335,6 +358,14 @@ int main(int argc, char** argv)
                 ->UseRealTime()
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
+    for (int level = 0; level < levels; ++level)
+        benchmark::RegisterBenchmark("BM_GameSceneFramePipelined1080x1920", BM_GameSceneFramePipelined1080x1920)
+            ->ArgNames({"level", "threads"})
+            ->Args({level, 2})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
