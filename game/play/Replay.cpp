@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/KeyCode.h"
+#include "game/play/LineReader.h"
 
 namespace Game::Play {
 namespace {
@@ -213,15 +214,10 @@ ReplayParseResult ParseReplay(std::string_view bytes)
     Replay replay;
     long long expected = -1;
     bool ended = false;
-    int line = 0;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) end = bytes.size();
-        const std::string_view text = bytes.substr(at, end - at);
-        at = end + 1;
-        ++line;
-        if (text.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    LineReader lines(bytes);
+    std::string_view text;
+    while (lines.Next(text)) {
+        const int line = lines.Line();
         Reader reader(line);
         if (ended) {
             result.error = "line " + std::to_string(line) + ": text after the end line";
@@ -271,7 +267,7 @@ ReplayParseResult ParseReplay(std::string_view bytes)
         return result;
     }
     if (!ended) {
-        result.error = "line " + std::to_string(line) + ": the file ends after " + std::to_string(replay.frames.size()) + " of " +
+        result.error = "line " + std::to_string(lines.Line()) + ": the file ends after " + std::to_string(replay.frames.size()) + " of " +
                        std::to_string(expected) + " frames, without its end line (cut short?)";
         return result;
     }
