@@ -1,7 +1,6 @@
 #include "game/vehicles/Bike.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/time/Time.h"
 #include "game/flow/FieldReport.h"
 #include "game/flow/PhaseController.h"
 #include "game/swipe/GasButton.h"
@@ -34,9 +33,7 @@ void Bike::Start()
 
 void Bike::FixedUpdate()
 {
-    const Wheel* wheel = m_wheel.Get();
-    if (m_stallWatch.Step(wheel ? &wheel->GetTransform() : nullptr, m_phaseController.Get(), m_isDead, Engine::Time::FixedDeltaTime))
-        Defeat();
+    if (m_stallWatch.StepFixed(m_wheel, m_phaseController, m_isDead)) Defeat();
 }
 
 void Bike::OnDestroy()

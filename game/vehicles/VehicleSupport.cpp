@@ -156,6 +156,13 @@ void Lean(const LeanParts& lean)
     person->SetEulerAngles({pitch, euler.y, euler.z});
 }
 
+bool StallWatch::StepFixed(const Engine::Handle<Wheel>& wheel, const Engine::Handle<PhaseController>& phaseController,
+                           bool isDead)
+{
+    const Wheel* driven = wheel.Get();
+    return Step(driven ? &driven->GetTransform() : nullptr, phaseController.Get(), isDead, Engine::Time::FixedDeltaTime);
+}
+
 bool StallWatch::Step(const Engine::Transform* body, const PhaseController* phases, bool isDead, float deltaTime)
 {
     if (!body || !phases || isDead || m_reported || !(deltaTime > 0.0f)) return false;

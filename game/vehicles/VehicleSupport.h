@@ -110,6 +110,9 @@ public:
     /// `body` is a transform that moves with the vehicle (its driven wheel); `deltaTime` the step's
     /// scaled time. True once, on the step that completes the stall, for a vehicle still alive.
     bool Step(const Engine::Transform* body, const PhaseController* phases, bool isDead, float deltaTime);
+    /// Step for a vehicle's FixedUpdate: its driven wheel (m_wheel) moves with it, and the step takes
+    /// the fixed step's time.
+    bool StepFixed(const Engine::Handle<Wheel>& wheel, const Engine::Handle<PhaseController>& phaseController, bool isDead);
 
 private:
     glm::vec3 m_lastPosition{0.0f};
