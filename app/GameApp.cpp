@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Frontend.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -146,7 +147,7 @@ int Run(const Options& options)
     std::shared_ptr<Engine::FileLogSink> file;
     if (!options.logFile.empty()) {
         file = std::make_shared<Engine::FileLogSink>(options.logFile);
-        if (!file->IsOpen()) Engine::Log::Warning("Can't open the log file " + options.logFile);
+        if (!file->IsOpen()) Engine::Log::Warning(Engine::ContentText("Can't open the log file {}", options.logFile));
         else Engine::Log::AddSink(file);
     }
     if (!options.contentDir.empty()) Engine::Application::SetContentPath(options.contentDir);
@@ -176,8 +177,8 @@ int Run(const Options& options)
             std::string error;
             frontend = OpenFrontend(run, error);
             if (!frontend) {
-                Engine::Log::Error("Can't " + std::string(options.offscreen ? "render offscreen" : "open the window") + ": " +
-                                   error + (options.offscreen ? "" : " (try --offscreen or --headless)"));
+                Engine::Log::Error(options.offscreen ? Engine::ContentText("Can't render offscreen: {}", error)
+                                                     : Engine::ContentText("Can't open the window: {} (try --offscreen or --headless)", error));
                 exitCode = 1;
             }
         }

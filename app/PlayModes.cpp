@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -83,12 +84,13 @@ bool PlayModes::Prepare(int& screenWidth, int& screenHeight)
         s.player = std::make_unique<ReplayPlayer>(std::move(*parsed.replay));
         std::string error;
         if (!s.player->Prepare(error)) {
-            Engine::Log::Error("The replay " + s.options.replay + " can't be played: " + error);
+            Engine::Log::Error(Engine::ContentText("The replay {} can't be played: {}", s.options.replay, error));
             return false;
         }
         const ReplayHeader& header = s.player->Recording().header;
         if (header.scene != s.scene) {
-            Engine::Log::Error("The replay " + s.options.replay + " is of scene " + header.scene + ", not " + s.scene);
+            Engine::Log::Error(Engine::ContentText("The replay {} is of scene {}, not {}",
+                                                   s.options.replay, header.scene, s.scene));
             return false;
         }
         if (screenWidth != header.screenWidth || screenHeight != header.screenHeight)
@@ -179,7 +181,7 @@ void PlayModes::SaveReplay()
     const std::string path = TimestampedReplay();
     std::string error;
     if (SaveReplayFile(path, m_state->recorder->Recording(), error)) Engine::Log::Info("Replay saved to " + path);
-    else Engine::Log::Error("Replay not saved: " + error);
+    else Engine::Log::Error(Engine::ContentText("Replay not saved: {}", error));
 }
 
 int PlayModes::Finish()
@@ -191,14 +193,14 @@ int PlayModes::Finish()
         if (SaveReplayFile(s.options.record, s.recorder->Recording(), error))
             Engine::Log::Info("Replay of " + std::to_string(s.recorder->Recording().frames.size()) + " frames written to " + s.options.record);
         else {
-            Engine::Log::Error("Replay not written: " + error);
+            Engine::Log::Error(Engine::ContentText("Replay not written: {}", error));
             code = 1;
         }
     }
     if (s.player) {
         if (!s.player->Done())
-            Engine::Log::Warning("The run stopped after " + std::to_string(s.player->FramesPlayed()) + " of the replay's " +
-                                 std::to_string(s.player->Recording().frames.size()) + " frames");
+            Engine::Log::Warning(Engine::ContentText("The run stopped after {} of the replay's {} frames",
+                                                     s.player->FramesPlayed(), s.player->Recording().frames.size()));
         if (s.player->Diverged()) code = 3;
         else if (s.player->Done()) Engine::Log::Info("Replay finished: the ride matched the recording in every frame");
     }
@@ -216,7 +218,7 @@ int RunValidation(Engine::World& world, const std::string& scene)
     std::vector<LevelReport> reports;
     std::string error;
     if (!validator.Run(reports, error)) {
-        Engine::Log::Error("Can't validate the levels: " + error);
+        Engine::Log::Error(Engine::ContentText("Can't validate the levels: {}", error));
         return 5;
     }
     const std::vector<std::string> problems = LevelValidator::ProblemLines(reports);

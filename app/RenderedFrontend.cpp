@@ -12,6 +12,7 @@
 #endif
 #include "app/WindowEvents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/reflect/ContentReport.h"
 #ifdef ORVIK_DEVICE_SOUND
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #endif
@@ -51,7 +52,7 @@ void WriteShot(const Engine::Renderer& renderer, const std::string& path)
 {
     std::string error;
     if (renderer.CaptureFrame().WritePng(path, error)) Engine::Log::Info("Screenshot written to " + path);
-    else Engine::Log::Error("Screenshot not written: " + error);
+    else Engine::Log::Error(Engine::ContentText("Screenshot not written: {}", error));
 }
 
 /// Set by the pause menu's Quit; the window loop ends at the next frame.
@@ -167,7 +168,7 @@ public:
         if (!m_options.screenshot.empty() && (m_frames < 0 || m_frame < m_frames)) {
             std::string error;
             if (m_lastFrame.WritePng(m_options.screenshot, error)) Engine::Log::Info("Screenshot written to " + m_options.screenshot);
-            else Engine::Log::Error("Screenshot not written: " + error);
+            else Engine::Log::Error(Engine::ContentText("Screenshot not written: {}", error));
         }
         Engine::Log::Info("Stopped after " + std::to_string(m_frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
                           " s of game time)");

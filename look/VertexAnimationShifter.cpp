@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/GameObject.h"
 
 namespace Look {
@@ -29,7 +30,7 @@ void VertexAnimationShifter::SetOffset(int value)
 {
     Engine::MeshFilter* meshFilter = filter.Get();
     if (!meshFilter) {
-        Engine::Log::Warning("VertexAnimationShifter on \"" + GetGameObject().Name() + "\" has no mesh filter to shift");
+        Engine::Log::Warning(Engine::ContentText("{} has no mesh filter to shift", Engine::ComponentPlace(*this)));
         return;
     }
     auto mesh = meshFilter->GetMesh();

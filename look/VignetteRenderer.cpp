@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
@@ -27,7 +28,7 @@ void VignetteRenderer::Awake()
 {
     camera = GetComponent<Engine::Camera>();
     if (!camera.Get()) {
-        Engine::Log::Error("VignetteRenderer on \"" + GetGameObject().Name() + "\" needs a Camera on the same object");
+        Engine::Log::Error(Engine::ContentText("{} needs a Camera on the same object", Engine::ComponentPlace(*this)));
         return;
     }
     Engine::GameObject* rootObject = GetWorld()->CreateGameObject("Vignette");

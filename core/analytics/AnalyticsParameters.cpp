@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/ContentReport.h"
+
 namespace Orvik::Core::Analytics {
 
 AnalyticsParameters::AnalyticsParameters(std::initializer_list<Entry> entries)
@@ -11,7 +13,8 @@ AnalyticsParameters::AnalyticsParameters(std::initializer_list<Entry> entries)
 
 void AnalyticsParameters::Add(std::string key, AnalyticsValue value)
 {
-    if (ContainsKey(key)) throw std::invalid_argument("An item with the same key has already been added. Key: " + key);
+    if (ContainsKey(key)) throw std::invalid_argument(Engine::ContentText("An item with the same key has already been added. Key: {}",
+                                                                          key));
     m_entries.emplace_back(std::move(key), std::move(value));
 }
 

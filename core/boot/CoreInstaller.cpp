@@ -22,6 +22,7 @@
 #include "core/storage/IStorage.h"
 #include "core/storage/Storage.h"
 #include "core/utils/OrderExtension.h"
+#include "engine/reflect/ContentReport.h"
 #include "platform/debug_panel/Panel.h"
 #include "core/waiting/IWaitersController.h"
 #include "core/waiting/WaitersController.h"
@@ -54,9 +55,9 @@ void CoreInstaller::OnPreInstallProjectContext()
         // A file that is there but can't be read has had its own error line; don't call it missing.
         std::error_code ignored;
         const bool present = std::filesystem::exists(Engine::Application::ContentPath() + "/resources/CoreLoaderConfigs.json", ignored);
-        Engine::Log::Error(std::string("The settings asset \"CoreLoaderConfigs\" ") +
-                           (present ? "could not be read (see the error above)" : "is missing from the resources") +
-                           ": no waiters and no template installers of the loader are installed");
+        Engine::Log::Error(Engine::ContentText("The settings asset \"CoreLoaderConfigs\" {}: "
+                                               "no waiters and no template installers of the loader are installed",
+                                               present ? "could not be read (see the error above)" : "is missing from the resources"));
         return;
     }
 

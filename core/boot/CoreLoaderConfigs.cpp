@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/InjectionError.h"
 
 namespace Modules::Core {
@@ -32,7 +33,8 @@ void CoreLoaderConfigs::InstallBindings(Orvik::DI::Container& container)
     container.BindInstance(self);
     for (std::size_t i = 0; i < m_waiters.size(); ++i) {
         const std::shared_ptr<Waiting>& waiting = m_waiters[i];
-        if (!waiting) Orvik::DI::InjectionError::Raise("CoreLoaderConfigs lists an empty waiter at position " + std::to_string(i));
+        if (!waiting) Orvik::DI::InjectionError::Raise(Engine::ContentText("CoreLoaderConfigs lists an empty waiter at position {}",
+                                                                           i));
         container.Bind<IWaiter>().FromInstance(waiting);
         container.QueueForInject(waiting);
     }

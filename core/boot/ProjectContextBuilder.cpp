@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/InjectionError.h"
 #include "platform/di/ProjectContext.h"
 
@@ -19,7 +20,7 @@ void ProjectContextBuilder::OnSceneUnloading(Engine::World& world)
         // Already logged where it was raised.
     } catch (const std::exception& error) {
         // A service or waiter that throws while it is made must not take the scene load down with it.
-        Engine::Log::Error(std::string("The project context could not be built: ") + error.what());
+        Engine::Log::Error(Engine::ContentText("The project context could not be built: {}", error.what()));
     }
 }
 

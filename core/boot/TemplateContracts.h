@@ -7,6 +7,7 @@
 
 #include "core/boot/ProjectContextObject.h"
 #include "engine/base/Handle.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/Component.h"
 #include "platform/di/Container.h"
 #include "platform/di/InjectionError.h"
@@ -47,9 +48,9 @@ public:
         } else if (runtimeClass == typeid(TComponent)) {
             Bind<TComponent>(container, templateComponent);
         } else {
-            Orvik::DI::InjectionError::Raise("The template component " + Orvik::DI::TypeName(runtimeClass) +
-                                             " is more derived than " + Orvik::DI::TypeName<TComponent>() +
-                                             ": declare its contracts with TemplateContracts::Register");
+            Orvik::DI::InjectionError::Raise(Engine::ContentText("The template component {} is more derived than {}: "
+                                                                 "declare its contracts with TemplateContracts::Register",
+                                                                 Orvik::DI::TypeName(runtimeClass), Orvik::DI::TypeName<TComponent>()));
         }
     }
 
@@ -74,13 +75,14 @@ private:
     {
         TComponent* templateComponent = source.Get();
         if (templateComponent == nullptr) {
-            Orvik::DI::InjectionError::Raise("The template of " + Orvik::DI::TypeName<TComponent>() + " was destroyed");
+            Orvik::DI::InjectionError::Raise(Engine::ContentText("The template of {} was destroyed",
+                                                                 Orvik::DI::TypeName<TComponent>()));
         }
         Engine::Component* copy = ProjectContextObject::CopyComponentObject(
             *templateComponent, [&resolver](Engine::Component& made) { resolver.Inject(static_cast<TComponent&>(made)); });
         if (copy == nullptr) {
-            Orvik::DI::InjectionError::Raise("The copy of the template of " + Orvik::DI::TypeName<TComponent>() +
-                                             " destroyed its component while it was created");
+            Orvik::DI::InjectionError::Raise(Engine::ContentText("The copy of the template of {} destroyed its component while it was created",
+                                                                 Orvik::DI::TypeName<TComponent>()));
         }
         // Non-owning: the copy's object owns the component.
         return std::shared_ptr<TComponent>(std::shared_ptr<void>(), static_cast<TComponent*>(copy));

@@ -1,6 +1,7 @@
 #include "core/boot/TemplateInstaller.h"
 
 #include "core/boot/ProjectContextObject.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/GameObject.h"
 
 namespace Modules::Core {
@@ -26,8 +27,8 @@ std::shared_ptr<Orvik::DI::IInstaller> TemplateInstaller<void>::CopyTemplate()
 Orvik::DI::Container& TemplateInstaller<void>::OwnContainer() const
 {
     if (m_container == nullptr) {
-        Orvik::DI::InjectionError::Raise("Template installer " + Engine::ShortTypeName(typeid(*this)) +
-                                         " has no container outside InstallBindings");
+        Orvik::DI::InjectionError::Raise(Engine::ContentText("Template installer {} has no container outside InstallBindings",
+                                                             Engine::ShortTypeName(typeid(*this))));
     }
     return *m_container;
 }

@@ -5,6 +5,7 @@
 
 #include "core/boot/TemplateContracts.h"
 #include "engine/base/Handle.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "platform/di/Container.h"
@@ -41,7 +42,8 @@ public:
     static void BindTemplate(Orvik::DI::Container& container, TComponent* templateComponent)
     {
         if (templateComponent == nullptr) {
-            Orvik::DI::InjectionError::Raise("BindTemplate of " + Orvik::DI::TypeName<TComponent>() + " needs a template");
+            Orvik::DI::InjectionError::Raise(Engine::ContentText("BindTemplate of {} needs a template",
+                                                                 Orvik::DI::TypeName<TComponent>()));
         }
         TemplateContracts::BindByRuntimeClass<TComponent>(container, *templateComponent);
     }
@@ -90,8 +92,8 @@ protected:
     {
         T* templateComponent = m_template.Get();
         if (templateComponent == nullptr) {
-            Orvik::DI::InjectionError::Raise("Template installer " + Engine::ShortTypeName(typeid(*this)) + " on \"" +
-                                             GetGameObject().Name() + "\" has no template (m_template)");
+            Orvik::DI::InjectionError::Raise(Engine::ContentText("Template installer {} on \"{}\" has no template (m_template)",
+                                                                 Engine::ShortTypeName(typeid(*this)), GetGameObject().Name()));
         }
         BindTemplate(templateComponent);
     }

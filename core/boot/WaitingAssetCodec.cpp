@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/reflect/ContentReport.h"
+
 namespace Engine {
 
 void FieldCodec<std::shared_ptr<Modules::Core::Waiting>>::Read(const nlohmann::json& value,
@@ -16,7 +18,7 @@ void FieldCodec<std::shared_ptr<Modules::Core::Waiting>>::Read(const nlohmann::j
     if (it == value.end() || !it->is_string()) Detail::ThrowKind("an asset like {\"asset\": \"name\"}", value);
     const std::string name = it->get<std::string>();
     auto waiting = std::dynamic_pointer_cast<Modules::Core::Waiting>(context.LoadAsset(name));
-    if (!waiting) throw ContentError("asset \"" + name + "\" is not a Waiting");
+    if (!waiting) throw ContentError(AssetNotA(name, "Waiting"));
     out = std::move(waiting);
 }
 

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Modules::Core {
 
 void ParallelCommand::Add(std::shared_ptr<ICommand> command)
 {
     if (!command) {
-        Engine::Log::Error("Empty command not added to " + ToString());
+        Engine::Log::Error(Engine::ContentText("Empty command not added to {}", ToString()));
         return;
     }
     _commands.push_back(std::move(command));
@@ -34,7 +35,7 @@ void ParallelCommand::OnCommandCompleted(ICommand& command, bool result)
 {
     command.UnsubscribeCompleted(CompletedHandler::Of<&ParallelCommand::OnCommandCompleted>(this));
     if (!result) {
-        Engine::Log::Error("Error on execute command " + command.ToString() + ". Parallel command failed.");
+        Engine::Log::Error(Engine::ContentText("Error on execute command {}. Parallel command failed.", command.ToString()));
         OnCompleted(false);
         return;
     }

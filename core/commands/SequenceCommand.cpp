@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Modules::Core {
 
 void SequenceCommand::Add(std::shared_ptr<ICommand> command)
 {
     if (!command) {
-        Engine::Log::Error("Empty command not added to " + ToString());
+        Engine::Log::Error(Engine::ContentText("Empty command not added to {}", ToString()));
         return;
     }
     _commands.push_back(std::move(command));
@@ -45,7 +46,7 @@ void SequenceCommand::OnCommandCompleted(ICommand& command, bool result)
         RunNextCommand();
         return;
     }
-    Engine::Log::Error("Error on execute command " + command.ToString() + ". Sequence command failed.");
+    Engine::Log::Error(Engine::ContentText("Error on execute command {}. Sequence command failed.", command.ToString()));
     OnCompleted(false);
 }
 

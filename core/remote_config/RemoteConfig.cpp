@@ -7,6 +7,7 @@
 
 #include "core/remote_config/RemoteConfigExtensions.h"
 #include "engine/base/FloatText.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Orvik::Core {
 namespace {
@@ -60,7 +61,7 @@ RemappedData RemoteConfigExtensions::GetRemappedData(RemoteConfig& _this)
         const std::string& name = entry.marker->Name();
         for (const auto& existing : data)
             if (existing.first == name)
-                throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+                throw std::invalid_argument(Engine::ContentText("An item with the same key has already been added. Key: {}", name));
         data.emplace_back(name, entry.currentJson());
     }
     return data;

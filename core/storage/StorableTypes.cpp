@@ -1,5 +1,6 @@
 #include "core/storage/StorableTypes.h"
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Orvik::Storage {
@@ -24,7 +25,7 @@ thread_local int t_depth = 0;
 StorableDepthGuard::StorableDepthGuard(const std::string& path)
 {
     if (t_depth >= MaxStorableDepth)
-        throw StorageFormatError("data objects nested deeper than " + std::to_string(MaxStorableDepth) + " at " + path);
+        throw StorageFormatError(Engine::ContentText("{} at {}", Engine::NestedDeeper("data objects", MaxStorableDepth), path));
     ++t_depth;
 }
 
@@ -44,7 +45,8 @@ std::shared_ptr<IStorable> StorableTypes::Create(const Entry& entry)
 StorableTypes::Entry& StorableTypes::Add(std::type_index type, Entry entry)
 {
     Registry& r = Types();
-    if (r.byName.count(entry.name)) throw std::logic_error("two storable classes share the name " + entry.name);
+    if (r.byName.count(entry.name)) throw std::logic_error(Engine::ContentText("two storable classes share the name {}",
+                                                                               entry.name));
     auto stored = std::make_unique<Entry>(std::move(entry));
     Entry& ref = *stored;
     r.byName[ref.name] = &ref;
@@ -82,7 +84,8 @@ std::string StorableTypes::DottedName(const std::type_info& type)
 Document WriteStorable(const IStorable& value)
 {
     const StorableTypes::Entry* entry = StorableTypes::Find(typeid(value));
-    if (!entry) throw StorageFormatError("the class " + StorableTypes::DottedName(typeid(value)) + " is not registered for storage");
+    if (!entry) throw StorageFormatError(Engine::ContentText("the class {} is not registered for storage",
+                                                             StorableTypes::DottedName(typeid(value))));
     Document object = Document::object();
     if (entry->write) entry->write(value, object);
     return object;

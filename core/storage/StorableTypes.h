@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/storage/IStorable.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Orvik::Storage {
 
@@ -106,8 +107,8 @@ bool FitsWhole(const Document& j)
 template <class T>
 std::string OutOfRange(const Document& j, const std::string& path)
 {
-    return "the whole number " + j.dump() + " at " + path + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) +
-           " to " + std::to_string(std::numeric_limits<T>::max()) + ")";
+    return Engine::ContentText("the whole number {} at {} is out of range ({} to {})", Engine::JsonExcerpt(j), path,
+                               std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
 }
 
 template <>
@@ -115,7 +116,7 @@ struct StorageCodec<bool> {
     static Document Write(const bool& v) { return v; }
     static void Read(const Document& j, bool& v, const std::string& path)
     {
-        if (!j.is_boolean()) throw StorageFormatError("expected true or false at " + path);
+        if (!j.is_boolean()) throw StorageFormatError(Engine::ContentText("expected true or false at {}", path));
         v = j.get<bool>();
     }
 };
@@ -125,7 +126,7 @@ struct StorageCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v
     static Document Write(const T& v) { return v; }
     static void Read(const Document& j, T& v, const std::string& path)
     {
-        if (!j.is_number_integer()) throw StorageFormatError("expected a whole number at " + path);
+        if (!j.is_number_integer()) throw StorageFormatError(Engine::ContentText("expected a whole number at {}", path));
         if (!FitsWhole<T>(j)) throw StorageFormatError(OutOfRange<T>(j, path));
         v = j.get<T>();
     }
@@ -136,11 +137,11 @@ struct StorageCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Document Write(const T& v) { return v; }
     static void Read(const Document& j, T& v, const std::string& path)
     {
-        if (!j.is_number()) throw StorageFormatError("expected a number at " + path);
+        if (!j.is_number()) throw StorageFormatError(Engine::ContentText("expected a number at {}", path));
         const double value = j.get<double>();
         if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
-            throw StorageFormatError("the number at " + path + " is out of range (not finite or too large for a " +
-                                     (sizeof(T) == sizeof(float) ? "float" : "double") + ")");
+            throw StorageFormatError(Engine::ContentText("the number at {} is out of range (not finite or too large for a {})",
+                                                         path, sizeof(T) == sizeof(float) ? "float" : "double"));
         v = static_cast<T>(value);
     }
 };
@@ -151,7 +152,7 @@ struct StorageCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const Document& j, T& v, const std::string& path)
     {
         using U = std::underlying_type_t<T>;
-        if (!j.is_number_integer()) throw StorageFormatError("expected a whole number at " + path);
+        if (!j.is_number_integer()) throw StorageFormatError(Engine::ContentText("expected a whole number at {}", path));
         if (!FitsWhole<U>(j)) throw StorageFormatError(OutOfRange<U>(j, path));
         v = static_cast<T>(j.get<U>());
     }
@@ -162,7 +163,7 @@ struct StorageCodec<std::string> {
     static Document Write(const std::string& v) { return v; }
     static void Read(const Document& j, std::string& v, const std::string& path)
     {
-        if (!j.is_string()) throw StorageFormatError("expected a string at " + path);
+        if (!j.is_string()) throw StorageFormatError(Engine::ContentText("expected a string at {}", path));
         v = j.get<std::string>();
     }
 };
@@ -177,7 +178,7 @@ struct StorageCodec<std::vector<T>> {
     }
     static void Read(const Document& j, std::vector<T>& items, const std::string& path)
     {
-        if (!j.is_array()) throw StorageFormatError("expected a list at " + path);
+        if (!j.is_array()) throw StorageFormatError(Engine::ContentText("expected a list at {}", path));
         std::vector<T> out(j.size());
         for (std::size_t i = 0; i < j.size(); ++i)
             if (!j[i].is_null()) StorageCodec<T>::Read(j[i], out[i], path + "[" + std::to_string(i) + "]");
@@ -282,7 +283,8 @@ Document StorageCodec<std::shared_ptr<D>, std::enable_if_t<std::is_base_of_v<ISt
     const StorableDepthGuard depth("a member of class " + StorableTypes::DottedName(typeid(D)));
     const IStorable& value = *v;
     const StorableTypes::Entry* entry = StorableTypes::Find(typeid(value));
-    if (!entry) throw StorageFormatError("the class " + StorableTypes::DottedName(typeid(value)) + " is not registered for storage");
+    if (!entry) throw StorageFormatError(Engine::ContentText("the class {} is not registered for storage",
+                                                             StorableTypes::DottedName(typeid(value))));
     Document object = Document::object();
     if (typeid(value) != typeid(D)) object["$type"] = entry->name;
     if (entry->write) entry->write(value, object);
@@ -293,22 +295,25 @@ template <class D>
 void StorageCodec<std::shared_ptr<D>, std::enable_if_t<std::is_base_of_v<IStorable, D>>>::Read(const Document& j, std::shared_ptr<D>& v,
                                                                                               const std::string& path)
 {
-    if (!j.is_object()) throw StorageFormatError("expected an object at " + path);
+    if (!j.is_object()) throw StorageFormatError(Engine::ContentText("expected an object at {}", path));
     const StorableDepthGuard depth(path);
     const StorableTypes::Entry* entry = nullptr;
     if (auto t = j.find("$type"); t != j.end()) {
-        if (!t->is_string()) throw StorageFormatError("\"$type\" must be a string at " + path);
+        if (!t->is_string()) throw StorageFormatError(Engine::ContentText("\"$type\" must be a string at {}", path));
         entry = StorableTypes::Find(t->get<std::string>());
-        if (!entry) throw StorageFormatError("the type \"" + t->get<std::string>() + "\" at " + path + " is not a storable class");
+        if (!entry) throw StorageFormatError(Engine::ContentText("the type \"{}\" at {} is not a storable class",
+                                                                 Engine::Cut{t->get_ref<const std::string&>()}, path));
     } else {
         entry = StorableTypes::Find(typeid(D));
-        if (!entry) throw StorageFormatError("no \"$type\" at " + path + " and " + StorableTypes::DottedName(typeid(D)) + " is not a storable class");
+        if (!entry) throw StorageFormatError(Engine::ContentText("no \"$type\" at {} and {} is not a storable class",
+                                                                 path, StorableTypes::DottedName(typeid(D))));
     }
     std::shared_ptr<IStorable> created = StorableTypes::Create(*entry);
-    if (!created) throw StorageFormatError("the type \"" + entry->name + "\" at " + path + " can't be created");
+    if (!created) throw StorageFormatError(Engine::ContentText("the type \"{}\" at {} can't be created", entry->name, path));
     auto typed = std::dynamic_pointer_cast<D>(created);
     if (!typed)
-        throw StorageFormatError("the type \"" + entry->name + "\" at " + path + " is not compatible with " + StorableTypes::DottedName(typeid(D)));
+        throw StorageFormatError(Engine::ContentText("the type \"{}\" at {} is not compatible with {}",
+                                                     entry->name, path, StorableTypes::DottedName(typeid(D))));
     if (entry->read) entry->read(*created, j, path);
     v = std::move(typed);
 }

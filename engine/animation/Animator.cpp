@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -47,14 +48,14 @@ void Animator::SetTrigger(const std::string& name)
         Play(trigger.clip);
         return;
     }
-    Log::Warning("Animator on \"" + Describe() + "\" has no trigger \"" + name + "\"");
+    Log::Warning(ContentText("{} has no trigger \"{}\"", ComponentPlace(*this), Cut{name}));
 }
 
 bool Animator::Play(const std::string& clipName)
 {
     const int clip = FindClip(clipName);
     if (clip < 0) {
-        Log::Warning("Animator on \"" + Describe() + "\" has no clip \"" + clipName + "\"");
+        Log::Warning(ContentText("{} has no clip \"{}\"", ComponentPlace(*this), Cut{clipName}));
         return false;
     }
     m_pending = clip;
@@ -162,7 +163,8 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
         for (const Handle<Component>& receiver : receivers)
             if (Component* c = receiver.Get(); c && c->Type().Invoke(*c, method)) received = true;
         if (!received)
-            Log::Warning("Animation event \"" + method + "\" of clip \"" + clipName + "\" on \"" + Describe() + "\" has no receiver");
+            Log::Warning(ContentText("Animation event \"{}\" of clip \"{}\" on \"{}\" has no receiver",
+                                     method, clipName, Describe()));
         if (!self || !IsActiveAndEnabled() || m_serial != serial) return false;
     }
     return true;

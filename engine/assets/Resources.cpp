@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/JsonText.h"
@@ -54,7 +55,7 @@ class AssetReader final : public ContentReadContext {
 public:
     GameObject* FindObject(const std::string& id) override
     {
-        throw ContentError("settings assets can't refer to scene objects (\"" + id + "\")");
+        throw ContentError(ContentText("settings assets can't refer to scene objects (\"{}\")", Cut{id}));
     }
 };
 
@@ -64,13 +65,13 @@ std::shared_ptr<Object> Resources::FromDocument(const json& document, const std:
 {
     const std::string source = "resources/" + name + ".json";
     if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
-        error = source + ": an asset file needs a \"type\" string";
+        error = FileText(source, "an asset file needs a \"type\" string");
         return nullptr;
     }
     const std::string typeName = document["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type || type->isComponent || !type->create) {
-        error = source + ": unknown asset type \"" + typeName + "\"";
+        error = FileText(source, "unknown asset type \"{}\"", Cut{typeName});
         return nullptr;
     }
     std::shared_ptr<Object> asset(type->create().release());
@@ -82,11 +83,11 @@ std::shared_ptr<Object> Resources::FromDocument(const json& document, const std:
             if (!field) throw ContentError("unknown field");
             field->read(type->Instance(asset.get()), it.value(), reader);
         } catch (const ContentError& e) {
-            error = source + ": " + typeName + ", field \"" + it.key() + "\": " + e.what();
+            error = FileText(source, "{}, {}", typeName, FieldText(it.key(), e.what()));
             return nullptr;
         }
         for (const std::string& skipped : reader.skippedItems)
-            Log::Error(source + ": " + typeName + ", field \"" + it.key() + "\": " + skipped + "; the item is left out");
+            Log::Error(FileText(source, "{}, {}; the item is left out", typeName, FieldText(it.key(), skipped)));
         reader.skippedItems.clear();
     }
     if (auto* settings = dynamic_cast<ScriptableObject*>(asset.get())) {
@@ -103,7 +104,7 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::stri
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const LoadingMark mark(name);
     if (!mark.Marked()) {
-        error = "resources/" + name + ".json: the asset refers to itself";
+        error = FileText(fmt::format("resources/{}.json", name), "the asset refers to itself");
         return nullptr;
     }
     std::ifstream in(Application::ContentPath() + "/resources/" + name + ".json");
@@ -114,7 +115,7 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::stri
     json document;
     std::string fault;
     if (!ParseJsonText(text, document, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
-        error = "resources/" + name + ".json: " + fault;
+        error = FileText(fmt::format("resources/{}.json", name), "{}", fault);
         Log::Error(error);
         return nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 
@@ -63,16 +64,16 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip, std::st
         return false;
     }
     if (format != 1 && format != 3) {
-        error = "unsupported WAV encoding " + std::to_string(format) + " (only PCM and float)";
+        error = ContentText("unsupported WAV encoding {} (only PCM and float)", format);
         return false;
     }
     if (channels < 1 || channels > 2) {
-        error = std::to_string(channels) + " channels (only mono and stereo)";
+        error = ContentText("{} channels (only mono and stereo)", channels);
         return false;
     }
     const bool valid = format == 1 ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : bits == 32;
     if (!valid || rate == 0 || rate > 384000) {
-        error = "unsupported sample format (" + std::to_string(bits) + " bits at " + std::to_string(rate) + " Hz)";
+        error = ContentText("unsupported sample format ({} bits at {} Hz)", bits, rate);
         return false;
     }
     if (!data) {
@@ -115,7 +116,7 @@ bool MeasureOgg(const std::vector<unsigned char>& bytes, AudioClip& clip, std::s
     const int channels = header[4];
     const std::uint32_t rate = ReadU32(header + 5);
     if (channels < 1 || channels > 2 || rate == 0) {
-        error = "unsupported Vorbis stream (" + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz)";
+        error = ContentText("unsupported Vorbis stream ({} channels at {} Hz)", channels, rate);
         return false;
     }
     static constexpr unsigned char page[] = {'O', 'g', 'g', 'S'};
@@ -192,7 +193,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
     std::string error;
     auto clip = LoadFromFile(folder + relative, error);
     if (clip) clip->SetName(name);
-    else Log::Error("Can't load the sound " + relative + ": " + error);
+    else Log::Error(ContentText("Can't load the sound {}: {}", relative, error));
     cache[name] = clip;  // a missing sound is reported once, not on every play
     return clip;
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -33,7 +34,7 @@ void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend)
     m_backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
     std::string error;
     if (!m_backend->Open(m_mixer, error)) {
-        Log::Warning("No sound: " + error);
+        Log::Warning(ContentText("No sound: {}", error));
         m_backend = std::make_unique<NullAudioBackend>();
         m_backend->Open(m_mixer, error);
     }

@@ -10,6 +10,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -79,7 +80,7 @@ const AxisState* FindAxis(std::string_view name)
 {
     InputState& s = State();
     if (auto it = s.axes.find(std::string(name)); it != s.axes.end()) return &it->second;
-    if (s.reportedAxes.insert(std::string(name)).second) Log::Error("Input axis \"" + std::string(name) + "\" is not set up");
+    if (s.reportedAxes.insert(std::string(name)).second) Log::Error(ContentText("Input axis \"{}\" is not set up", name));
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -107,8 +108,9 @@ void Collider::WarnStaticOnly(const Rigidbody& body)
 {
     if (m_warnedStaticOnly) return;
     m_warnedStaticOnly = true;
-    Log::Warning("MeshCollider on \"" + GetGameObject().Name() + "\" is a triangle mesh and can't move with the dynamic body of \"" +
-                 body.GetGameObject().Name() + "\"; make it convex or the body kinematic");
+    Log::Warning(ContentText("MeshCollider on \"{}\" is a triangle mesh and can't move with the dynamic body of \"{}\"; "
+                             "make it convex or the body kinematic",
+                             GetGameObject().Name(), body.GetGameObject().Name()));
 }
 
 std::uint64_t Collider::VersionRelativeToBody() const

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -87,7 +88,7 @@ void Joint::Build(PhysicsWorld& physics)
     Rigidbody* own = GetComponent<Rigidbody>();
     if (!own) {
         if (!m_warnedNoBody)
-            Log::Warning("Joint on \"" + GetGameObject().Name() + "\" has no Rigidbody on its object; it holds nothing");
+            Log::Warning(ContentText("Joint on \"{}\" has no Rigidbody on its object; it holds nothing", GetGameObject().Name()));
         m_warnedNoBody = true;
         return;
     }

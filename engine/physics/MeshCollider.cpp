@@ -6,6 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Engine {
 
@@ -57,9 +58,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
         mesh->addTriangle(ToBullet(m_vertices[a] * scale), ToBullet(m_vertices[b] * scale), ToBullet(m_vertices[c] * scale));
     }
     if (skipped > 0)
-        Log::Warning("MeshCollider on \"" + GetGameObject().Name() + "\" skipped " + std::to_string(skipped) + " of " +
-                     std::to_string(m_triangles.size() / 3) + " triangles: indices outside its " + std::to_string(count) +
-                     " vertices");
+        Log::Warning(ContentText("{} skipped {} of {} triangles: indices outside its {} vertices", ComponentPlace(*this), skipped,
+                                 m_triangles.size() / 3, count));
     if (mesh->getNumTriangles() == 0) return nullptr;
     auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
     m_mesh = std::move(mesh);

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/reflect/ContentReport.h"
+
+
 namespace Engine {
 namespace {
 
@@ -57,7 +60,7 @@ void AppendBounded(const Json& value, std::string& out, std::size_t budget)
 }
 
 template <class Json>
-std::string Excerpt(const Json& value, std::size_t maxChars)
+std::string BoundedExcerpt(const Json& value, std::size_t maxChars)
 {
     std::string out;
     AppendBounded(value, out, maxChars);
@@ -83,8 +86,7 @@ std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth)
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth) {
                 const auto [line, column] = LineColumn(text, i);
-                return "nested deeper than " + std::to_string(maxDepth) + " at line " + std::to_string(line) + ", column " +
-                       std::to_string(column);
+                return fmt::format("{} at line {}, column {}", NestedDeeper({}, maxDepth), line, column);
             }
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
@@ -95,21 +97,21 @@ std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth)
 
 std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::string_view text, bool showExcerpt)
 {
-    if (showExcerpt) return std::string("not valid JSON: ") + error.what();
+    if (showExcerpt) return fmt::format("not valid JSON: {}", error.what());
     const auto [line, column] = LineColumn(text, error.byte > 0 ? error.byte - 1 : 0);
-    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-           " (the parser's excerpt is left out: the file holds secret values)";
+    return fmt::format("not valid JSON at line {}, column {} (the parser's excerpt is left out: the file holds secret values)", line,
+                       column);
 }
 
 std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool showExcerpt)
 {
-    if (showExcerpt) return std::string("not valid JSON: a number out of range: ") + error.what();
+    if (showExcerpt) return fmt::format("not valid JSON: a number out of range: {}", error.what());
     return "not valid JSON: a number out of range (the parser's excerpt is left out: the file holds secret values)";
 }
 
-std::string JsonExcerpt(const nlohmann::json& value, std::size_t maxChars) { return Excerpt(value, maxChars); }
+std::string JsonExcerpt(const nlohmann::json& value, std::size_t maxChars) { return BoundedExcerpt(value, maxChars); }
 
-std::string JsonExcerpt(const nlohmann::ordered_json& value, std::size_t maxChars) { return Excerpt(value, maxChars); }
+std::string JsonExcerpt(const nlohmann::ordered_json& value, std::size_t maxChars) { return BoundedExcerpt(value, maxChars); }
 
 std::string MaskSecret(std::string_view secret)
 {
@@ -117,7 +119,7 @@ std::string MaskSecret(std::string_view secret)
     constexpr std::size_t ShortestShownSecret = 12;
     if (secret.empty()) return "(empty)";
     if (secret.size() < ShortestShownSecret) return "****";
-    return "****" + std::string(secret.substr(secret.size() - ShownCharacters));
+    return fmt::format("****{}", secret.substr(secret.size() - ShownCharacters));
 }
 
 }  // namespace Engine

@@ -19,9 +19,10 @@ void ThrowKind(const char* expected, const nlohmann::json& value)
 {
     if (t_secretDepth == 0) throw ContentError(ContentText("expected {}, found {}", expected, Excerpt{value}));
     std::string shown;
-    if (value.is_string()) shown = "a string " + MaskSecret(value.get_ref<const std::string&>());
-    else shown = std::string(value.is_array() ? "an array" : value.is_object() ? "an object" : value.is_number() ? "a number" : "a value") + " (****)";
-    throw ContentError(std::string("expected ") + expected + ", found " + shown);
+    if (value.is_string()) shown = ContentText("a string {}", MaskSecret(value.get_ref<const std::string&>()));
+    else shown = ContentText("{} (****)",
+                             value.is_array() ? "an array" : value.is_object() ? "an object" : value.is_number() ? "a number" : "a value");
+    throw ContentError(ContentText("expected {}, found {}", expected, shown));
 }
 
 Color ReadColor(const nlohmann::json& value)

@@ -17,6 +17,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Handle.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/EnumTraits.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -132,8 +133,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
                                                  : std::in_range<T>(v.get<std::int64_t>());
         if (!fits) {
-            const std::string range = "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                                      std::to_string(std::numeric_limits<T>::max());
+            const std::string range = fmt::format("a whole number from {} to {}", std::numeric_limits<T>::min(),
+                                                  std::numeric_limits<T>::max());
             Detail::ThrowKind(range.c_str(), v);
         }
         out = v.get<T>();
@@ -184,7 +185,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     }
                 std::string known;
                 for (const auto& [value, text] : EnumTraits<E>::Values) known += (known.empty() ? "" : ", ") + std::string(text);
-                throw ContentError("unknown member \"" + name + "\" (expected one of " + known + ")");
+                throw ContentError(ContentText("unknown member \"{}\" (expected one of {})", Cut{name}, known));
             }
         }
         Detail::ThrowKind("an enum member name or number", v);
@@ -252,7 +253,7 @@ struct FieldCodec<std::vector<T>> {
             try {
                 FieldCodec<T>::Read(v[i], item, context);
             } catch (const ContentError& e) {
-                const std::string message = "item " + std::to_string(i) + ": " + e.what();
+                const std::string message = ContentText("item {}: {}", i, e.what());
                 if (!restore.skip) throw ContentError(message);
                 context.skippedItems.push_back(message);
                 continue;
@@ -308,7 +309,8 @@ struct FieldCodec<Handle<T>> {
                 found = object->template GetComponent<T>();
             }
             if (!found)
-                throw ContentError("object \"" + object->Name() + "\" has no component of type " + ShortTypeName(typeid(T)));
+                throw ContentError(ContentText("object \"{}\" has no component of type {}",
+                                               object->Name(), ShortTypeName(typeid(T))));
             out = found;
         }
     }
@@ -350,7 +352,7 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object,
         auto it = v.is_object() ? v.find("asset") : v.end();
         if (!v.is_object() || it == v.end() || !it->is_string()) Detail::ThrowKind("an asset like {\"asset\": \"name\"}", v);
         auto asset = std::dynamic_pointer_cast<T>(context.LoadAsset(it->template get<std::string>()));
-        if (!asset) throw ContentError("asset \"" + it->template get<std::string>() + "\" is not a " + ShortTypeName(typeid(T)));
+        if (!asset) throw ContentError(AssetNotA(it->template get_ref<const std::string&>(), ShortTypeName(typeid(T))));
         out = std::move(asset);
     }
     static nlohmann::json Write(const std::shared_ptr<T>& a) { return a ? nlohmann::json{{"instance", a->InstanceId()}} : nlohmann::json(nullptr); }
@@ -500,11 +502,11 @@ void FieldCodec<T, std::enable_if_t<!std::is_base_of_v<Object, T>>>::Read(const 
     const TypeInfo& info = TypeOf<T>();
     for (auto it = v.begin(); it != v.end(); ++it) {
         const FieldInfo* f = info.FindField(it.key());
-        if (!f) throw ContentError("unknown field \"" + it.key() + "\" of " + info.name);
+        if (!f) throw ContentError(ContentText("unknown field \"{}\" of {}", Cut{it.key()}, info.name));
         try {
             f->read(&out, it.value(), context);
         } catch (const ContentError& e) {
-            throw ContentError("field \"" + it.key() + "\": " + e.what());
+            throw ContentError(FieldText(it.key(), e.what()));
         }
     }
 }

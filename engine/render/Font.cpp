@@ -7,6 +7,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
@@ -57,13 +58,13 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path, std::string& e
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "can't open " + path;
+        error = ContentText("can't open {}", path);
         return nullptr;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto font = std::make_shared<Font>(std::move(bytes));
     if (!font->Init()) {
-        error = path + " is not a TrueType font";
+        error = ContentText("{} is not a TrueType font", path);
         return nullptr;
     }
     return font;
@@ -76,7 +77,7 @@ std::shared_ptr<Font> Font::Load(const std::string& name)
     std::string error;
     auto font = LoadFromFile(Application::ContentPath() + "/fonts/" + name + ".ttf", error);
     if (font) font->SetName(name);
-    else Log::Error("Can't read the font fonts/" + name + ".ttf: " + error);
+    else Log::Error(ContentText("Can't read the font fonts/{}.ttf: {}", name, error));
     cache[name] = font;  // a missing font is reported once
     return font;
 }

@@ -6,6 +6,8 @@
 #include <GLES3/gl3.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/reflect/ContentReport.h"
+
 namespace Engine {
 
 FrameImage::FrameImage(int width, int height, std::vector<std::uint8_t> rgba)
@@ -56,12 +58,12 @@ bool FrameImage::WritePng(const std::string& path, std::string& error) const
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) {
-            error = "can't create " + target.parent_path().string() + ": " + ec.message();
+            error = ContentText("can't create {}: {}", target.parent_path().string(), ec.message());
             return false;
         }
     }
     if (!stbi_write_png(path.c_str(), m_width, m_height, 4, m_rgba.data(), m_width * 4)) {
-        error = "can't write " + path;
+        error = ContentText("can't write {}", path);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Mesh.h"
 
@@ -74,8 +75,8 @@ void GlMesh::Upload(const Mesh& mesh)
         bool valid = true;
         for (int index : list) valid = valid && index >= 0 && static_cast<std::size_t>(index) < n;
         if (!valid) {
-            Log::Warning("Mesh \"" + mesh.Name() + "\": sub-mesh " + std::to_string(s) + " refers to vertices past the " +
-                         std::to_string(n) + " vertices; it is not drawn");
+            Log::Warning(ContentText("Mesh \"{}\": sub-mesh {} refers to vertices past the {} vertices; it is not drawn",
+                                     mesh.Name(), s, n));
             continue;
         }
         m_ranges[static_cast<std::size_t>(s)] = {static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(list.size())};

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/Shader.h"
 
 namespace Engine {
@@ -28,7 +29,7 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error)
     std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     glGetShaderInfoLog(shader, length, nullptr, log.data());
     while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log;
+    error = ContentText("{} stage: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
     glDeleteShader(shader);
     return 0;
 }
@@ -67,7 +68,7 @@ bool GlProgram::Build(const Shader& shader, std::uint32_t keywordMask, std::stri
         std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
         glGetProgramInfoLog(m_program, length, nullptr, log.data());
         while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-        error = "link: " + log;
+        error = ContentText("link: {}", log);
         glDeleteProgram(m_program);
         m_program = 0;
         return false;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/reflect/ContentError.h"
 
@@ -43,28 +44,31 @@ glm::quat Mirror(const glm::quat& q) { return {q.w, q.x, -q.y, -q.z}; }
 std::vector<float> ReadFloats(const tinygltf::Model& model, int accessorIndex, int width, const std::string& what)
 {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
-        Fail(what + " names accessor " + std::to_string(accessorIndex) + ", which does not exist");
+        Fail(ContentText("{} names accessor {}, which does not exist", what, accessorIndex));
     const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(accessorIndex)];
-    if (accessor.sparse.isSparse) Fail(what + ": sparse accessors are not supported");
+    if (accessor.sparse.isSparse) Fail(ContentText("{}: sparse accessors are not supported", what));
     const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
-    if (components != width) Fail(what + " has " + std::to_string(components) + " components, expected " + std::to_string(width));
+    if (components != width) Fail(ContentText("{} has {} components, expected {}", what, components, width));
     const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
     const bool isFloat = accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
     const bool normalisable = accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
                               accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
-    if (!isFloat && !(normalisable && accessor.normalized)) Fail(what + " must be floats or normalised unsigned bytes or shorts");
+    if (!isFloat && !(normalisable && accessor.normalized)) Fail(ContentText("{} must be floats or normalised unsigned bytes or shorts",
+                                                                             what));
     std::vector<float> out(accessor.count * static_cast<std::size_t>(width), 0.0f);
     if (accessor.bufferView < 0) return out;  // all zeros, as glTF says
-    if (accessor.bufferView >= static_cast<int>(model.bufferViews.size())) Fail(what + " names a buffer view that does not exist");
+    if (accessor.bufferView >= static_cast<int>(model.bufferViews.size())) Fail(ContentText("{} names a buffer view that does not exist",
+                                                                                            what));
     const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) Fail(what + " names a buffer that does not exist");
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) Fail(ContentText("{} names a buffer that does not exist",
+                                                                                                   what));
     const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
     const std::size_t elementSize = static_cast<std::size_t>(componentSize * width);
     const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
     const std::size_t start = view.byteOffset + accessor.byteOffset;
     if (accessor.count > 0 && (start + stride * (accessor.count - 1) + elementSize > data.size() ||
                                accessor.byteOffset + stride * (accessor.count - 1) + elementSize > view.byteLength))
-        Fail(what + " reads past the end of its buffer");
+        Fail(ContentText("{} reads past the end of its buffer", what));
     for (std::size_t i = 0; i < accessor.count; ++i) {
         const unsigned char* element = data.data() + start + i * stride;
         for (int c = 0; c < width; ++c) {
@@ -91,23 +95,24 @@ std::vector<int> ReadIndices(const tinygltf::Model& model, int accessorIndex, in
         return all;
     }
     if (accessorIndex >= static_cast<int>(model.accessors.size()))
-        Fail(what + " names accessor " + std::to_string(accessorIndex) + ", which does not exist");
+        Fail(ContentText("{} names accessor {}, which does not exist", what, accessorIndex));
     const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(accessorIndex)];
-    if (accessor.sparse.isSparse) Fail(what + ": sparse accessors are not supported");
-    if (accessor.type != TINYGLTF_TYPE_SCALAR) Fail(what + " must be scalars");
+    if (accessor.sparse.isSparse) Fail(ContentText("{}: sparse accessors are not supported", what));
+    if (accessor.type != TINYGLTF_TYPE_SCALAR) Fail(ContentText("{} must be scalars", what));
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
     if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
         accessor.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
-        Fail(what + " must be unsigned bytes, shorts or ints");
+        Fail(ContentText("{} must be unsigned bytes, shorts or ints", what));
     if (accessor.bufferView < 0 || accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
-        Fail(what + " has no buffer view");
+        Fail(ContentText("{} has no buffer view", what));
     const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) Fail(what + " names a buffer that does not exist");
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) Fail(ContentText("{} names a buffer that does not exist",
+                                                                                                   what));
     const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
     const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(size);
     const std::size_t start = view.byteOffset + accessor.byteOffset;
     if (accessor.count > 0 && start + stride * (accessor.count - 1) + static_cast<std::size_t>(size) > data.size())
-        Fail(what + " reads past the end of its buffer");
+        Fail(ContentText("{} reads past the end of its buffer", what));
     std::vector<int> out(accessor.count);
     for (std::size_t i = 0; i < accessor.count; ++i) {
         const unsigned char* p = data.data() + start + i * stride;
@@ -119,7 +124,7 @@ std::vector<int> ReadIndices(const tinygltf::Model& model, int accessorIndex, in
             value = s;
         } else std::memcpy(&value, p, sizeof(value));
         if (value >= static_cast<std::uint32_t>(vertexCount))
-            Fail(what + ": index " + std::to_string(value) + " is outside the " + std::to_string(vertexCount) + " vertices");
+            Fail(ContentText("{}: index {} is outside the {} vertices", what, value, vertexCount));
         out[i] = static_cast<int>(value);
     }
     return out;
@@ -131,18 +136,18 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
                                  bool& hasNormals, bool& hasColors)
 {
     if (primitive.mode != ModeTriangles && primitive.mode != -1)
-        Fail(what + " has mode " + std::to_string(primitive.mode) + "; only triangles (mode 4) are supported");
+        Fail(ContentText("{} has mode {}; only triangles (mode 4) are supported", what, primitive.mode));
     const auto position = primitive.attributes.find("POSITION");
-    if (position == primitive.attributes.end()) Fail(what + " has no POSITION attribute");
-    const std::vector<float> p = ReadFloats(model, position->second, 3, what + " POSITION");
+    if (position == primitive.attributes.end()) Fail(ContentText("{} has no POSITION attribute", what));
+    const std::vector<float> p = ReadFloats(model, position->second, 3, ContentText("{} POSITION", what));
     const std::size_t count = p.size() / 3;
     const std::size_t base = positions.size();
     for (std::size_t i = 0; i < count; ++i) positions.push_back(Mirror(glm::vec3(p[3 * i], p[3 * i + 1], p[3 * i + 2])));
 
     std::vector<float> n;
     if (auto it = primitive.attributes.find("NORMAL"); it != primitive.attributes.end()) {
-        n = ReadFloats(model, it->second, 3, what + " NORMAL");
-        if (n.size() != p.size()) Fail(what + " NORMAL has a count other than POSITION's");
+        n = ReadFloats(model, it->second, 3, ContentText("{} NORMAL", what));
+        if (n.size() != p.size()) Fail(ContentText("{} NORMAL has a count other than POSITION's", what));
         hasNormals = true;
     }
     normals.resize(positions.size());
@@ -153,8 +158,9 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
         const int accessor = it->second;
         const bool valid = accessor >= 0 && accessor < static_cast<int>(model.accessors.size());
         const int width = valid && model.accessors[static_cast<std::size_t>(accessor)].type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
-        const std::vector<float> c = ReadFloats(model, accessor, width, what + " COLOR_0");
-        if (c.size() / static_cast<std::size_t>(width) != count) Fail(what + " COLOR_0 has a count other than POSITION's");
+        const std::vector<float> c = ReadFloats(model, accessor, width, ContentText("{} COLOR_0", what));
+        if (c.size() / static_cast<std::size_t>(width) != count) Fail(ContentText("{} COLOR_0 has a count other than POSITION's",
+                                                                                  what));
         for (std::size_t i = 0; i < count; ++i) {
             const float* v = &c[i * static_cast<std::size_t>(width)];
             colors[base + i] = Color(LinearToScreen(v[0]), LinearToScreen(v[1]), LinearToScreen(v[2]), width == 4 ? v[3] : 1.0f);
@@ -162,8 +168,8 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
         hasColors = true;
     }
 
-    std::vector<int> triangles = ReadIndices(model, primitive.indices, static_cast<int>(count), what + " indices");
-    if (triangles.size() % 3 != 0) Fail(what + " has " + std::to_string(triangles.size()) + " indices, not a whole number of triangles");
+    std::vector<int> triangles = ReadIndices(model, primitive.indices, static_cast<int>(count), ContentText("{} indices", what));
+    if (triangles.size() % 3 != 0) Fail(ContentText("{} has {} indices, not a whole number of triangles", what, triangles.size()));
     for (int& index : triangles) index += static_cast<int>(base);
     return triangles;
 }
@@ -177,7 +183,7 @@ void ReadNodeTransform(const tinygltf::Node& source, GltfModel::Node& node)
         glm::dquat rotation;
         glm::dvec4 perspective;
         if (!glm::decompose(m, scale, rotation, translation, skew, perspective))
-            Fail("node \"" + source.name + "\" has a matrix that is not a transform");
+            Fail(ContentText("node \"{}\" has a matrix that is not a transform", Cut{source.name}));
         node.translation = Mirror(glm::vec3(translation));
         node.rotation = Mirror(glm::normalize(glm::quat(rotation)));
         node.scale = glm::vec3(scale);
@@ -213,7 +219,7 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
     error.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(filePath, ec)) {
-        error = displayName + ": no such model file";
+        error = FileText(displayName, "no such model file");
         return nullptr;
     }
     tinygltf::TinyGLTF reader;
@@ -224,7 +230,7 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
     const bool read = binary ? reader.LoadBinaryFromFile(&source, &err, &warn, filePath) : reader.LoadASCIIFromFile(&source, &err, &warn, filePath);
     if (!read) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-        error = displayName + ": not a readable glTF file: " + (err.empty() ? "unknown fault" : err);
+        error = FileText(displayName, "not a readable glTF file: {}", err.empty() ? "unknown fault" : err);
         return nullptr;
     }
 
@@ -242,7 +248,7 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
         }
         for (std::size_t m = 0; m < source.meshes.size(); ++m) {
             const tinygltf::Mesh& mesh = source.meshes[m];
-            const std::string meshName = mesh.name.empty() ? "mesh " + std::to_string(m) : "mesh \"" + mesh.name + "\"";
+            const std::string meshName = mesh.name.empty() ? ContentText("mesh {}", m) : ContentText("mesh \"{}\"", Cut{mesh.name});
             std::vector<glm::vec3> positions, normals;
             std::vector<Color> colors;
             std::vector<std::vector<int>> subMeshes;
@@ -250,11 +256,10 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
             bool hasNormals = false, hasColors = false;
             for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
                 const tinygltf::Primitive& primitive = mesh.primitives[p];
-                subMeshes.push_back(AppendPrimitive(source, primitive, meshName + " primitive " + std::to_string(p), positions, normals,
+                subMeshes.push_back(AppendPrimitive(source, primitive, ContentText("{} primitive {}", meshName, p), positions, normals,
                                                     colors, hasNormals, hasColors));
                 if (primitive.material >= static_cast<int>(model->m_materials.size()))
-                    Fail(meshName + " primitive " + std::to_string(p) + " names material " + std::to_string(primitive.material) +
-                         ", which does not exist");
+                    Fail(ContentText("{} primitive {} names material {}, which does not exist", meshName, p, primitive.material));
                 made.materials.push_back(primitive.material >= 0 ? model->m_materials[static_cast<std::size_t>(primitive.material)] : nullptr);
             }
             made.mesh = std::make_shared<Mesh>();
@@ -275,12 +280,12 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
             node.name = from.name;
             ReadNodeTransform(from, node);
             if (from.mesh >= static_cast<int>(source.meshes.size()))
-                Fail("node \"" + from.name + "\" names mesh " + std::to_string(from.mesh) + ", which does not exist");
+                Fail(ContentText("node \"{}\" names mesh {}, which does not exist", Cut{from.name}, from.mesh));
             node.mesh = from.mesh;
             for (int child : from.children) {
                 if (child < 0 || child >= static_cast<int>(source.nodes.size()) || model->m_nodes[static_cast<std::size_t>(child)].parent >= 0 ||
                     child == static_cast<int>(i))
-                    Fail("node \"" + from.name + "\" has a child " + std::to_string(child) + " that is missing or has another parent");
+                    Fail(ContentText("node \"{}\" has a child {} that is missing or has another parent", Cut{from.name}, child));
                 model->m_nodes[static_cast<std::size_t>(child)].parent = static_cast<int>(i);
                 node.children.push_back(child);
             }
@@ -293,7 +298,7 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
             if (model->m_nodes[i].parent < 0) model->m_roots.push_back(static_cast<int>(i));
         }
     } catch (const ModelFault& fault) {
-        error = displayName + ": " + fault.what;
+        error = FileText(displayName, "{}", fault.what);
         return nullptr;
     }
     return model;
@@ -345,9 +350,9 @@ glm::mat4 GltfModel::NodeToModel(int node) const
 const GltfModel::Node& GltfModel::RequireNode(std::string_view name) const
 {
     const int index = FindNode(name);
-    if (index < 0) throw ContentError("model \"" + m_path + "\" has no node \"" + std::string(name) + "\"");
+    if (index < 0) throw ContentError(ContentText("model \"{}\" has no node \"{}\"", m_path, Cut{name}));
     const Node& node = m_nodes[static_cast<std::size_t>(index)];
-    if (node.mesh < 0) throw ContentError("model \"" + m_path + "\": node \"" + std::string(name) + "\" has no mesh");
+    if (node.mesh < 0) throw ContentError(ContentText("model \"{}\": node \"{}\" has no mesh", m_path, name));
     return node;
 }
 
@@ -360,11 +365,10 @@ std::shared_ptr<Material> GltfModel::NodeMaterial(std::string_view name, int pri
 {
     const ModelMesh& mesh = m_meshes[static_cast<std::size_t>(RequireNode(name).mesh)];
     if (primitive < 0 || primitive >= static_cast<int>(mesh.materials.size()))
-        throw ContentError("model \"" + m_path + "\": node \"" + std::string(name) + "\" has no primitive " + std::to_string(primitive));
+        throw ContentError(ContentText("model \"{}\": node \"{}\" has no primitive {}", m_path, name, primitive));
     const auto& material = mesh.materials[static_cast<std::size_t>(primitive)];
     if (!material)
-        throw ContentError("model \"" + m_path + "\": primitive " + std::to_string(primitive) + " of node \"" + std::string(name) +
-                           "\" has no material");
+        throw ContentError(ContentText("model \"{}\": primitive {} of node \"{}\" has no material", m_path, primitive, name));
     return material;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/GpuResources.h"
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -43,7 +44,8 @@ const GlProgram* GpuResources::ProgramFor(const std::shared_ptr<Shader>& shader,
         std::string keywords;
         for (std::size_t i = 0; i < shader->Keywords().size(); ++i)
             if (keywordMask & (1u << i)) keywords += (keywords.empty() ? "" : " ") + shader->Keywords()[i];
-        Log::Error("Shader " + shader->Name() + (keywords.empty() ? "" : " (" + keywords + ")") + " doesn't compile: " + error);
+        Log::Error(keywords.empty() ? ContentText("Shader {} doesn't compile: {}", shader->Name(), error)
+                                    : ContentText("Shader {} ({}) doesn't compile: {}", shader->Name(), keywords, error));
     }
     return entry.gl.get();
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/ContentError.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/GltfModel.h"
 
 namespace Engine {
@@ -113,7 +114,7 @@ void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& v, std::s
         const auto asset = v.find("asset");
         if (asset == v.end() || !asset->is_string()) Detail::ThrowKind("a material like {\"asset\": \"name\"} or {\"model\": \"path\", \"node\": \"name\"}", v);
         out = std::dynamic_pointer_cast<Material>(context.LoadAsset(asset->get<std::string>()));
-        if (!out) throw ContentError("asset \"" + asset->get<std::string>() + "\" is not a Material");
+        if (!out) throw ContentError(AssetNotA(asset->get_ref<const std::string&>(), "Material"));
         return;
     }
     if (!v.is_object()) Detail::ThrowKind("a material like {\"asset\": \"name\"} or {\"model\": \"path\", \"node\": \"name\"}", v);
@@ -121,7 +122,7 @@ void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& v, std::s
     if (const auto name = v.find("material"); name != v.end()) {
         if (!name->is_string()) throw ContentError("a model material's \"material\" must be a name string");
         out = model->FindMaterial(name->get<std::string>());
-        if (!out) throw ContentError("model \"" + model->Path() + "\" has no material \"" + name->get<std::string>() + "\"");
+        if (!out) throw ContentError(ContentText("model \"{}\" has no material \"{}\"", model->Path(), Cut{name->get_ref<const std::string&>()}));
         return;
     }
     const auto node = v.find("node");

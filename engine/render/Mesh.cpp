@@ -4,6 +4,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/GltfModel.h"
 #include "engine/render/Primitives.h"
 
@@ -98,14 +99,12 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateB
     ENGINE_ASSERT(subMesh >= 0, "sub-mesh indices start at 0");
     if (subMesh < 0) return false;
     if (triangles.size() % 3 != 0) {
-        Log::Error("Mesh \"" + m_name + "\": " + std::to_string(triangles.size()) +
-                   " triangle indices are not a whole number of triangles");
+        Log::Error(ContentText("Mesh \"{}\": {} triangle indices are not a whole number of triangles", m_name, triangles.size()));
         return false;
     }
     for (int index : triangles) {
         if (index < 0 || index >= VertexCount()) {
-            Log::Error("Mesh \"" + m_name + "\": triangle index " + std::to_string(index) + " is outside the " +
-                       std::to_string(VertexCount()) + " vertices");
+            Log::Error(ContentText("Mesh \"{}\": triangle index {} is outside the {} vertices", m_name, index, VertexCount()));
             return false;
         }
     }
@@ -192,7 +191,7 @@ void FieldCodec<std::shared_ptr<Mesh>>::Read(const nlohmann::json& v, std::share
         }
         if (auto it = v.find("asset"); it != v.end() && it->is_string()) {
             out = std::dynamic_pointer_cast<Mesh>(context.LoadAsset(it->get<std::string>()));
-            if (!out) throw ContentError("asset \"" + it->get<std::string>() + "\" is not a Mesh");
+            if (!out) throw ContentError(AssetNotA(it->get_ref<const std::string&>(), "Mesh"));
             return;
         }
         if (v.contains("model")) {

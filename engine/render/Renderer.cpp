@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasDrawer.h"
 #include "engine/render/Light.h"
@@ -202,7 +203,8 @@ void Renderer::OnRender(World& world)
     if (cameras.empty()) {
         // A black screen with no word is hard to tell from a hang: say it once, again after a camera came and went.
         if (!std::exchange(m_reportedNoCamera, true))
-            Log::Error("Scene \"" + world.ActiveSceneName() + "\" has no active camera: nothing is rendered and the screen stays black");
+            Log::Error(ContentText("Scene \"{}\" has no active camera: nothing is rendered and the screen stays black",
+                                   world.ActiveSceneName()));
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/base/FloatText.h"
 #include "engine/log/Log.h"
@@ -148,7 +149,7 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name)
     const std::string relative = "shaders/" + name + ".shader";
     std::ifstream in(Application::ContentPath() + "/" + relative);
     if (!in) {
-        Log::Error("Shader " + name + " not found (" + relative + ")");
+        Log::Error(ContentText("Shader {} not found ({})", name, relative));
         return nullptr;
     }
     std::stringstream text;
@@ -156,7 +157,7 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name)
     std::string error;
     auto shader = FromSource(name, text.str(), error);
     if (!shader) {
-        Log::Error(relative + ": " + error);
+        Log::Error(FileText(relative, "{}", error));
         return nullptr;
     }
     cache[name] = shader;
@@ -199,12 +200,12 @@ bool Shader::Parse(const std::string& source, std::string& error)
         const std::vector<std::string> words = Words(line);
         if (!words.empty() && words[0] == "#section") {
             if (words.size() != 2 || (words[1] != "vertex" && words[1] != "fragment")) {
-                error = "line " + std::to_string(lineNumber) + ": expected \"#section vertex\" or \"#section fragment\"";
+                error = ContentText("line {}: expected \"#section vertex\" or \"#section fragment\"", lineNumber);
                 return false;
             }
             const bool vertex = words[1] == "vertex";
             if ((vertex && sawVertex) || (!vertex && sawFragment)) {
-                error = "line " + std::to_string(lineNumber) + ": a second " + words[1] + " section";
+                error = ContentText("line {}: a second {} section", lineNumber, Cut{words[1]});
                 return false;
             }
             part = vertex ? Part::Vertex : Part::Fragment;
@@ -226,7 +227,7 @@ bool Shader::Parse(const std::string& source, std::string& error)
         target += '\n';
     }
     if (!sawVertex || !sawFragment) {
-        error = std::string("missing the ") + (!sawVertex ? "\"#section vertex\"" : "\"#section fragment\"") + " part";
+        error = ContentText("missing the {} part", !sawVertex ? "\"#section vertex\"" : "\"#section fragment\"");
         return false;
     }
     return true;
@@ -237,7 +238,7 @@ bool Shader::ParsePragma(const std::string& line, int lineNumber, std::string& e
     const std::vector<std::string> w = Words(line);
     const std::string& directive = w[1];
     auto fail = [&](const std::string& what) {
-        error = "line " + std::to_string(lineNumber) + ": " + what;
+        error = ContentText("line {}: {}", lineNumber, what);
         return false;
     };
     if (directive == "queue") {
@@ -261,7 +262,7 @@ bool Shader::ParsePragma(const std::string& line, int lineNumber, std::string& e
         if (kind != "texture") {
             for (std::size_t i = 4; i < w.size(); ++i) {
                 float f = 0;
-                if (!ParseFloat(w[i], f)) return fail("\"" + w[i] + "\" is not a number");
+                if (!ParseFloat(w[i], f)) return fail(ContentText("\"{}\" is not a number", Cut{w[i]}));
                 numbers.push_back(f);
             }
         }
@@ -275,7 +276,7 @@ bool Shader::ParsePragma(const std::string& line, int lineNumber, std::string& e
             if (fill != "white" && fill != "black") return fail("texture defaults are white or black");
             p.defaultValue = ShaderValue::Texture(fill == "white" ? Texture2D::White() : Texture2D::Black());
         } else {
-            return fail("unknown property kind \"" + kind + "\" (float, int, color, vector or texture)");
+            return fail(ContentText("unknown property kind \"{}\" (float, int, color, vector or texture)", Cut{kind}));
         }
         m_properties.push_back(std::move(p));
     } else if (directive == "blend") {
@@ -329,7 +330,7 @@ void FieldCodec<std::shared_ptr<Shader>>::Read(const nlohmann::json& v, std::sha
     }
     if (!v.is_string()) Detail::ThrowKind("a shader name", v);
     out = Shader::Find(v.get<std::string>());
-    if (!out) throw ContentError("no shader \"" + v.get<std::string>() + "\" in shaders/");
+    if (!out) throw ContentError(ContentText("no shader \"{}\" in shaders/", Cut{v.get_ref<const std::string&>()}));
 }
 
 nlohmann::json FieldCodec<std::shared_ptr<Shader>>::Write(const std::shared_ptr<Shader>& shader)

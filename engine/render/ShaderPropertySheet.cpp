@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
@@ -54,7 +55,7 @@ void FieldCodec<ShaderPropertySheet>::Read(const nlohmann::json& v, ShaderProper
         try {
             sheet.Set(Shader::PropertyToID(it.key()), ReadValue(it.value(), context));
         } catch (const ContentError& e) {
-            throw ContentError("property \"" + it.key() + "\": " + e.what());
+            throw ContentError(ContentText("property \"{}\": {}", it.key(), e.what()));
         }
     }
     out = std::move(sheet);

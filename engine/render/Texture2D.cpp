@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 
@@ -54,7 +55,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, std:
     int width = 0, height = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     auto texture = FromStbImage(data, width, height, error);
-    if (!texture) error = path + ": " + error;
+    if (!texture) error = FileText(path, "{}", error);
     return texture;
 }
 
@@ -74,7 +75,7 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& name)
     std::string error;
     auto texture = LoadFromFile(Application::ContentPath() + "/" + relative, error);
     if (texture) texture->SetName(name);
-    else Log::Error("Can't read the texture " + relative + ": " + error);
+    else Log::Error(ContentText("Can't read the texture {}: {}", relative, error));
     cache[name] = texture;  // a missing texture is reported once, not on every frame that wants it
     return texture;
 }
@@ -140,12 +141,12 @@ void FieldCodec<std::shared_ptr<Texture2D>>::Read(const nlohmann::json& v, std::
     if (v.is_object()) {
         if (auto it = v.find("texture"); it != v.end() && it->is_string()) {
             out = Texture2D::Load(it->get<std::string>());
-            if (!out) throw ContentError("can't read the texture \"" + it->get<std::string>() + "\"");
+            if (!out) throw ContentError(ContentText("can't read the texture \"{}\"", Cut{it->get_ref<const std::string&>()}));
             return;
         }
         if (auto it = v.find("asset"); it != v.end() && it->is_string()) {
             out = std::dynamic_pointer_cast<Texture2D>(context.LoadAsset(it->get<std::string>()));
-            if (!out) throw ContentError("asset \"" + it->get<std::string>() + "\" is not a Texture2D");
+            if (!out) throw ContentError(AssetNotA(it->get_ref<const std::string&>(), "Texture2D"));
             return;
         }
     }

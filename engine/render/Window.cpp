@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlKeys.h"
@@ -55,7 +56,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("can't start SDL video: ") + SDL_GetError();
+        error = ContentText("can't start SDL video: {}", SDL_GetError());
         return false;
     }
     m_videoStarted = true;
@@ -78,13 +79,13 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!m_window) {
-        error = std::string("can't open the window: ") + SDL_GetError();
+        error = ContentText("can't open the window: {}", SDL_GetError());
         Close();
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        error = std::string("can't make an OpenGL ES 3.0 context: ") + SDL_GetError();
+        error = ContentText("can't make an OpenGL ES 3.0 context: {}", SDL_GetError());
         Close();
         return false;
     }

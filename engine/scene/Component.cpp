@@ -4,6 +4,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -34,8 +35,8 @@ void Component::SetEnabled(bool enabled)
 RoutineHandle Component::StartRoutine(Routine routine)
 {
     if (IsDestroyed() || !m_gameObject || !m_gameObject->ActiveInHierarchy()) {
-        Log::Error("Routine can't be started on \"" + (m_gameObject ? m_gameObject->Name() : std::string("?")) +
-                   "\": the object is inactive or destroyed");
+        Log::Error(ContentText("Routine can't be started on \"{}\": the object is inactive or destroyed",
+                               m_gameObject ? m_gameObject->Name() : std::string("?")));
         return {};
     }
     return m_gameObject->GetWorld()->Routines().Start(this, LifeToken(), std::move(routine));

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
-#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -49,7 +49,7 @@ bool ReadDocument(const std::string& relativePath, json& out, std::string& error
     const std::string full = Application::ContentPath() + "/" + relativePath;
     std::ifstream in(full);
     if (!in) {
-        error = relativePath + ": file not found in " + Application::ContentPath();
+        error = FileText(relativePath, "file not found in {}", Application::ContentPath());
         return false;
     }
     std::stringstream buffer;
@@ -57,7 +57,7 @@ bool ReadDocument(const std::string& relativePath, json& out, std::string& error
     const std::string text = buffer.str();
     std::string fault;
     if (!ParseJsonText(text, out, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
-        error = relativePath + ": " + fault;
+        error = FileText(relativePath, "{}", fault);
         return false;
     }
     return true;
@@ -84,7 +84,7 @@ public:
     GameObject* FindObject(const std::string& id) override
     {
         auto it = m_ids.find(id);
-        if (it == m_ids.end()) throw ContentError("dangling reference: no object with id \"" + id + "\" in this file");
+        if (it == m_ids.end()) throw ContentError(ContentText("dangling reference: no object with id \"{}\" in this file", Cut{id}));
         return it->second;
     }
 
@@ -93,7 +93,7 @@ public:
         if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
             throw ContentError("the file must be an object with an \"objects\" list");
         for (auto it = document.begin(); it != document.end(); ++it)
-            if (it.key() != "objects") throw ContentError("unknown top-level key \"" + it.key() + "\"");
+            if (it.key() != "objects") throw ContentError(ContentText("unknown top-level key \"{}\"", Cut{it.key()}));
         for (const json& entry : document["objects"]) m_scene.roots.push_back(CreateObject(entry, nullptr));
         for (const Pending& p : m_pending) ReadFields(p);
     }
@@ -113,13 +113,13 @@ private:
         try {
             if (!nameIsText) throw ContentError("\"name\" must be a string");
             if (depth > MaxObjectDepth)
-                throw ContentError("objects nested deeper than " + std::to_string(MaxObjectDepth) + " (\"children\" inside \"children\")");
+                throw ContentError(ContentText("{} (\"children\" inside \"children\")", NestedDeeper("objects", MaxObjectDepth)));
             return CreateObjectUnchecked(entry, parent, name, depth);
         } catch (const LocatedError&) {
             throw;
         } catch (const ContentError& e) {
             const std::string where = parent ? ObjectPath(*parent) + "/" + name : name;
-            throw LocatedError("object \"" + where + "\": " + e.what());
+            throw LocatedError(ContentText("object \"{}\": {}", where, e.what()));
         }
     }
 
@@ -128,7 +128,7 @@ private:
         static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation", "scale",
                                                    "components", "children", "prefab", "overrides"};
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (!keys.count(it.key())) throw ContentError("unknown key \"" + it.key() + "\"");
+            if (!keys.count(it.key())) throw ContentError(ContentText("unknown key \"{}\"", Cut{it.key()}));
 
         GameObject* o = nullptr;
         if (entry.contains("prefab")) {
@@ -150,7 +150,7 @@ private:
         if (entry.contains("id")) {
             if (!entry["id"].is_string()) throw ContentError("\"id\" must be a string");
             const std::string id = entry["id"].get<std::string>();
-            if (!m_ids.emplace(id, o).second) throw ContentError("the id \"" + id + "\" is used twice");
+            if (!m_ids.emplace(id, o).second) throw ContentError(ContentText("the id \"{}\" is used twice", Cut{id}));
         }
         if (entry.contains("tag")) {
             if (!entry["tag"].is_string()) throw ContentError("\"tag\" must be a string");
@@ -191,12 +191,12 @@ private:
         static const std::set<std::string> keys = {"active", "tag", "position", "rotation", "scale", "components"};
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             Transform* target = it.key().empty() ? nullptr : root.GetTransform().Find(it.key());
-            if (!target) throw ContentError("override \"" + it.key() + "\": no such object in the prefab");
+            if (!target) throw ContentError(ContentText("override \"{}\": no such object in the prefab", Cut{it.key()}));
             const json& change = it.value();
-            if (!change.is_object()) throw ContentError("override \"" + it.key() + "\" must be an object");
+            if (!change.is_object()) throw ContentError(ContentText("override \"{}\" must be an object", Cut{it.key()}));
             try {
                 for (auto k = change.begin(); k != change.end(); ++k)
-                    if (!keys.count(k.key())) throw ContentError("unknown key \"" + k.key() + "\"");
+                    if (!keys.count(k.key())) throw ContentError(ContentText("unknown key \"{}\"", Cut{k.key()}));
                 GameObject& o = target->GetGameObject();
                 if (change.contains("tag")) {
                     if (!change["tag"].is_string()) throw ContentError("\"tag\" must be a string");
@@ -218,7 +218,7 @@ private:
             } catch (const LocatedError&) {
                 throw;
             } catch (const ContentError& e) {
-                throw ContentError("override \"" + it.key() + "\": " + e.what());
+                throw ContentError(ContentText("override \"{}\": {}", Cut{it.key()}, e.what()));
             }
         }
     }
@@ -226,9 +226,9 @@ private:
     static glm::vec3 Vec3(const json& v, const char* key)
     {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers");
+            throw ContentError(ContentText("\"{}\" must be an array of 3 numbers", key));
         if (!Detail::FitsNumber<float>(v[0]) || !Detail::FitsNumber<float>(v[1]) || !Detail::FitsNumber<float>(v[2]))
-            throw ContentError(std::string("\"") + key + "\" must be an array of 3 numbers within the range of a float");
+            throw ContentError(ContentText("\"{}\" must be an array of 3 numbers within the range of a float", key));
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
@@ -238,7 +238,7 @@ private:
             throw ContentError("a component entry needs a \"type\" string");
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-        if (!type || !type->isComponent) throw ContentError("unknown component type \"" + typeName + "\"");
+        if (!type || !type->isComponent) throw ContentError(ContentText("unknown component type \"{}\"", Cut{typeName}));
         Component* component = nullptr;
         if (overridePrefab) {
             for (const auto& existing : o.Components())
@@ -248,11 +248,12 @@ private:
                 }
         }
         if (!component) {
-            if (!type->create) throw ContentError("component type \"" + typeName + "\" can't be created from a file");
+            if (!type->create) throw ContentError(ContentText("component type \"{}\" can't be created from a file", typeName));
             component = o.AddComponent(*type);
         }
         if (entry.contains("enabled")) {
-            if (!entry["enabled"].is_boolean()) throw ContentError("component " + typeName + ": \"enabled\" must be true or false");
+            if (!entry["enabled"].is_boolean()) throw ContentError(ContentText("component {}: \"enabled\" must be true or false",
+                                                                               typeName));
             component->SetEnabled(entry["enabled"].get<bool>());
         }
         m_pending.push_back({component, &entry});
@@ -269,8 +270,8 @@ private:
                 if (!field) throw ContentError("unknown field");
                 field->read(type.Instance(&c), it.value(), *this);
             } catch (const ContentError& e) {
-                throw ContentError("object \"" + ObjectPath(c.GetGameObject()) + "\", component " + type.name + ", field \"" +
-                                   it.key() + "\": " + e.what());
+                throw ContentError(ContentText("object \"{}\", component {}, {}", ObjectPath(c.GetGameObject()), type.name,
+                                               FieldText(it.key(), e.what())));
             }
         }
     }
@@ -289,7 +290,7 @@ GameObject* ContentReadContext::LoadPrefab(const std::string& path)
 {
     std::string error;
     GameObject* root = SceneLoader::LoadPrefab(path, error);
-    if (!root) throw ContentError("prefab \"" + path + "\": " + error);
+    if (!root) throw ContentError(ContentText("prefab \"{}\": {}", path, error));
     return root;
 }
 
@@ -297,7 +298,7 @@ std::shared_ptr<Object> ContentReadContext::LoadAsset(const std::string& name)
 {
     std::string error;
     auto asset = Resources::LoadObject(name, error);
-    if (!asset) throw ContentError("asset \"" + name + "\": " + (error.empty() ? "not found" : error));
+    if (!asset) throw ContentError(AssetMissing(name, error));
     return asset;
 }
 
@@ -308,11 +309,11 @@ std::shared_ptr<SceneTemplate> SceneLoader::LoadDocument(const json& document, c
         FileReader reader(*scene);
         reader.Build(document);
     } catch (const ContentError& e) {
-        error = source + ": " + e.what();
+        error = FileText(source, "{}", e.what());
         return nullptr;
     } catch (const nlohmann::json::exception& e) {
         // A value of a kind the reader did not check; still a fault of the file, never of the game.
-        error = source + ": " + e.what();
+        error = FileText(source, "{}", e.what());
         return nullptr;
     }
     return scene;
@@ -331,19 +332,19 @@ GameObject* SceneLoader::LoadPrefab(const std::string& path, std::string& error)
     auto& cache = PrefabCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second->roots.front();
     if (!PrefabsInProgress().insert(key).second) {
-        error = key + ".json: the prefab contains itself";
+        error = FileText(fmt::format("{}.json", key), "the prefab contains itself");
         return nullptr;
     }
     if (PrefabsInProgress().size() > MaxPrefabNesting) {
         PrefabsInProgress().erase(key);
-        error = key + ".json: prefabs nested deeper than " + std::to_string(MaxPrefabNesting) + " (prefabs inside prefabs)";
+        error = FileText(fmt::format("{}.json", key), "{} (prefabs inside prefabs)", NestedDeeper("prefabs", MaxPrefabNesting));
         return nullptr;
     }
     auto scene = LoadFile(key + ".json", error);
     PrefabsInProgress().erase(key);
     if (!scene) return nullptr;
     if (scene->roots.size() != 1) {
-        error = key + ".json: a prefab file must hold exactly one root object, found " + std::to_string(scene->roots.size());
+        error = FileText(fmt::format("{}.json", key), "a prefab file must hold exactly one root object, found {}", scene->roots.size());
         return nullptr;
     }
     cache[key] = scene;

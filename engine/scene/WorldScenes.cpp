@@ -1,3 +1,4 @@
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void World::RegisterScene(const std::string& name, std::function<void(World&)> b
 bool World::LoadSceneNow(const std::string& name)
 {
     if (m_inFrame) {
-        Log::Error("LoadSceneNow(\"" + name + "\") was called inside a frame; the load is deferred to the frame's end");
+        Log::Error(ContentText("LoadSceneNow(\"{}\") was called inside a frame; the load is deferred to the frame's end", name));
         LoadScene(name);
         return false;
     }
@@ -42,7 +43,7 @@ bool World::LoadSceneNow(const std::string& name)
         std::string error;
         scene = SceneLoader::LoadScene(name, error);
         if (!scene) {
-            Log::Error("Scene \"" + name + "\" could not be loaded: " + error);
+            Log::Error(ContentText("Scene \"{}\" could not be loaded: {}", name, error));
             return false;
         }
     }

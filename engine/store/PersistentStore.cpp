@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Engine {
 namespace {
@@ -75,7 +76,7 @@ std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 
 void LogFallBack(const std::string& what)
 {
-    Log::Error(what + "; keeping values in memory, nothing will persist");
+    Log::Error(ContentText("{}; keeping values in memory, nothing will persist", what));
 }
 
 /// The size of a store file too short to hold a database page (a write cut off before the first page,
@@ -259,18 +260,18 @@ struct PersistentStore::Connection {
         sqlite3_stmt* statement = removeAll.get();
         StatementUse use(statement);
         if (sqlite3_step(statement) == SQLITE_DONE) return true;
-        Log::Error("Persistent store: deleting all keys failed: " + Message());
+        Log::Error(ContentText("Persistent store: deleting all keys failed: {}", Message()));
         return false;
     }
 
     void LogReadFailure(std::string_view key) const
     {
-        Log::Error("Persistent store: reading key " + Quoted(key) + " failed: " + Message());
+        Log::Error(ContentText("Persistent store: reading key {} failed: {}", Quoted(key), Message()));
     }
 
     bool LogWriteFailure(std::string_view key) const
     {
-        Log::Error("Persistent store: writing key " + Quoted(key) + " failed: " + Message());
+        Log::Error(ContentText("Persistent store: writing key {} failed: {}", Quoted(key), Message()));
         return false;
     }
 };
@@ -312,14 +313,14 @@ bool PersistentStore::Open(const std::string& path)
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            LogFallBack("Persistent store: folder " + parent.string() + " can't be created (" + ec.message() + ")");
+            LogFallBack(ContentText("Persistent store: folder {} can't be created ({})", parent.string(), ec.message()));
             return FallBackToMemory();
         }
     }
     // An absolute name is never read as a "file:" URI, whatever the caller's path looks like.
     const std::string filename = fs::absolute(path, ec).string();
     if (ec) {
-        LogFallBack("Persistent store: " + path + " can't be resolved (" + ec.message() + ")");
+        LogFallBack(ContentText("Persistent store: {} can't be resolved ({})", path, ec.message()));
         return FallBackToMemory();
     }
 
@@ -327,7 +328,7 @@ bool PersistentStore::Open(const std::string& path)
     auto outcome = Connection::Outcome::Ok;
     if (const auto size = TooShortForAStore(path)) {
         outcome = Connection::Outcome::Corrupt;
-        message = "a file of " + std::to_string(*size) + " bytes";
+        message = ContentText("a file of {} bytes", *size);
     } else {
         outcome = Connection::OpenFile(filename, m_connection, message);
     }
@@ -335,19 +336,19 @@ bool PersistentStore::Open(const std::string& path)
         const std::string aside = AsideName(path);
         fs::rename(path, aside, ec);
         if (ec) {
-            LogFallBack("Persistent store: " + path + " is corrupt (" + message + ") and can't be moved to " + aside +
-                        " (" + ec.message() + ")");
+            LogFallBack(ContentText("Persistent store: {} is corrupt ({}) and can't be moved to {} ({})",
+                                    path, message, aside, ec.message()));
             return FallBackToMemory();
         }
         // A leftover log belongs to the old file: replayed into the fresh one it would corrupt it.
         if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
         fs::remove(path + "-shm", ec);
-        Log::Warning("Persistent store: " + path + " is corrupt or not a database; moved it to " + aside +
-                     " and started a fresh store");
+        Log::Warning(ContentText("Persistent store: {} is corrupt or not a database; moved it to {} and started a fresh store",
+                                 path, aside));
         outcome = Connection::OpenFile(filename, m_connection, message);
     }
     if (outcome != Connection::Outcome::Ok) {
-        LogFallBack("Persistent store: " + path + " can't be opened for writing (" + message + ")");
+        LogFallBack(ContentText("Persistent store: {} can't be opened for writing ({})", path, message));
         return FallBackToMemory();
     }
     m_persistent = true;
@@ -384,7 +385,7 @@ int PersistentStore::GetInt(std::string_view key, int defaultValue) const
 bool PersistentStore::SetInt(std::string_view key, int value)
 {
     if (!m_connection) {
-        Log::Error("Persistent store: not open; key " + Quoted(key) + " was not written");
+        Log::Error(ContentText("Persistent store: not open; key {} was not written", Quoted(key)));
         return false;
     }
     return m_connection->Write(key, ValueType::Int, [&](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 3, value); });
@@ -407,7 +408,7 @@ float PersistentStore::GetFloat(std::string_view key, float defaultValue) const
 bool PersistentStore::SetFloat(std::string_view key, float value)
 {
     if (!m_connection) {
-        Log::Error("Persistent store: not open; key " + Quoted(key) + " was not written");
+        Log::Error(ContentText("Persistent store: not open; key {} was not written", Quoted(key)));
         return false;
     }
     return m_connection->Write(key, ValueType::Float, [&](sqlite3_stmt* statement) {
@@ -430,7 +431,7 @@ std::string PersistentStore::GetString(std::string_view key, std::string_view de
 bool PersistentStore::SetString(std::string_view key, std::string_view value)
 {
     if (!m_connection) {
-        Log::Error("Persistent store: not open; key " + Quoted(key) + " was not written");
+        Log::Error(ContentText("Persistent store: not open; key {} was not written", Quoted(key)));
         return false;
     }
     return m_connection->Write(key, ValueType::String, [&](sqlite3_stmt* statement) {
@@ -449,7 +450,7 @@ bool PersistentStore::HasKey(std::string_view key) const
 bool PersistentStore::DeleteKey(std::string_view key)
 {
     if (!m_connection) {
-        Log::Error("Persistent store: not open; key " + Quoted(key) + " was not deleted");
+        Log::Error(ContentText("Persistent store: not open; key {} was not deleted", Quoted(key)));
         return false;
     }
     return m_connection->Remove(key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ObjectPath.h"
 
@@ -65,11 +66,11 @@ void Button::CheckCalls()
 bool Button::ReportIfBroken(const PersistentCall& call) const
 {
     if (call.Resolve()) return false;
-    const std::string button = "Button \"" + ObjectPath(GetGameObject()) + "\": ";
     if (const Component* target = call.target.Get())
-        Log::Error(button + "object \"" + ObjectPath(target->GetGameObject()) + "\" has no method \"" + call.method + "\"");
+        Log::Error(ContentText("Button \"{}\": object \"{}\" has no method \"{}\"", ObjectPath(GetGameObject()), ObjectPath(target->GetGameObject()),
+                               Cut{call.method}));
     else
-        Log::Error(button + "the target of the call \"" + call.method + "\" is missing");
+        Log::Error(ContentText("Button \"{}\": the target of the call \"{}\" is missing", ObjectPath(GetGameObject()), Cut{call.method}));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -49,14 +50,13 @@ void Execute(GameObject* target, PointerEventData& data, void (Handler::*method)
     for (const Handle<Component>& receiver : receivers) {
         Component* component = receiver.Get();
         if (!component || !component->IsActiveAndEnabled()) continue;
-        const std::string where = std::string(name) + " of " + component->Type().name + " on \"" +
-                                  ObjectPath(component->GetGameObject()) + "\"";
+        const std::string where = ContentText("{} of {} on \"{}\"", name, component->Type().name, ObjectPath(component->GetGameObject()));
         try {
             (dynamic_cast<Handler*>(component)->*method)(data);
         } catch (const std::exception& e) {
-            Log::Error("Exception in " + where + ": " + e.what());
+            Log::Error(ContentText("Exception in {}: {}", where, e.what()));
         } catch (...) {
-            Log::Error("Exception in " + where + ": unknown exception");
+            Log::Error(ContentText("Exception in {}: unknown exception", where));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
@@ -69,8 +70,7 @@ void GameManager::ChooseLevel()
     }
     if (stored < 0) {
         ReportField(*this, "m_levels",
-                    "can't be indexed by the stored \"Level\" " + std::to_string(stored) +
-                        ", which is negative; it is counted back from the last template");
+                    "can't be indexed by the stored \"Level\" {}, which is negative; it is counted back from the last template", stored);
     }
     // For stored >= 0 this is the repeated subtraction of the level rule; below 0 it keeps cycling.
     m_currentLevel = ((stored % count) + count) % count;
@@ -82,8 +82,7 @@ void GameManager::ApplySky() const
     const int count = static_cast<int>(m_levelsSkyBoxMaterials.size());
     if (index < 0 || index >= count) {
         ReportField(*this, "m_levelsSkyBoxMaterials",
-                    "has no entry " + std::to_string(index) + " for the stored \"SkyBoxMaterials\" (" +
-                        std::to_string(count) + " entries); the sky is left as it is");
+                    "has no entry {} for the stored \"SkyBoxMaterials\" ({} entries); the sky is left as it is", index, count);
         return;
     }
     Engine::RenderSettings::SetSkybox(m_levelsSkyBoxMaterials[static_cast<std::size_t>(index)]);
@@ -94,7 +93,7 @@ void GameManager::PlaceLevel() const
     if (m_currentLevel < 0) return;
     const Engine::GameObject* level = m_levels[static_cast<std::size_t>(m_currentLevel)].Get();
     if (!level) {
-        ReportField(*this, "m_levels", "entry " + std::to_string(m_currentLevel) + " is empty; no level is placed");
+        ReportField(*this, "m_levels", "entry {} is empty; no level is placed", m_currentLevel);
         return;
     }
     const Engine::Transform& placement = level->GetTransform();
@@ -107,8 +106,7 @@ UIManager* GameManager::Panels(const char* operation) const
 {
     UIManager* registry = UIManager::Instance();
     if (!registry)
-        Engine::Log::Error(std::string("GameManager on \"") + GetGameObject().Name() + "\": " + operation +
-                           " found no UIManager registered; the panels are left as they are");
+        Engine::Log::Error(Engine::ComponentText(*this, "{} found no UIManager registered; the panels are left as they are", operation));
     return registry;
 }
 

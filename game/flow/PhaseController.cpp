@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/time/Time.h"
 #include "game/flow/FieldReport.h"
 #include "game/flow/GameManager.h"
@@ -18,8 +19,8 @@ GameManager* Manager(const PhaseController& controller, const char* operation)
 {
     GameManager* manager = GameManager::Instance();
     if (!manager)
-        Engine::Log::Error(std::string("PhaseController on \"") + controller.GetGameObject().Name() + "\": " + operation +
-                           " found no GameManager registered; the panels are left as they are");
+        Engine::Log::Error(
+            Engine::ComponentText(controller, "{} found no GameManager registered; the panels are left as they are", operation));
     return manager;
 }
 
@@ -78,8 +79,7 @@ void PhaseController::ActivateCamera(std::size_t entry)
     Engine::GameObject* camera = entry < m_cameraList.size() ? m_cameraList[entry].Get() : nullptr;
     if (!camera) {
         ReportField(*this, "m_cameraList",
-                    "has no camera at entry " + std::to_string(entry) + " (" + std::to_string(m_cameraList.size()) +
-                        " entries); the view is not switched");
+                    "has no camera at entry {} ({} entries); the view is not switched", entry, m_cameraList.size());
         return;
     }
     camera->SetActive(true);

@@ -9,6 +9,7 @@
 #include <glm/gtx/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
@@ -98,7 +99,7 @@ std::optional<GhostRide> ParseGhost(std::string_view bytes, std::string& error)
     bool ended = false;
     LineReader lines(bytes);
     auto fail = [&](const std::string& what) {
-        error = "line " + std::to_string(std::max(lines.Line(), 1)) + ": " + what;
+        error = Engine::ContentText("line {}: {}", std::max(lines.Line(), 1), what);
         return std::nullopt;
     };
     std::string_view text;
@@ -108,9 +109,10 @@ std::optional<GhostRide> ParseGhost(std::string_view bytes, std::string& error)
         if (json.is_discarded()) return fail("not valid JSON");
         if (!haveHeader) {
             if (!json.is_object() || !json.contains("orvik_ghost")) return fail("not an Orvik ghost (no \"orvik_ghost\")");
-            if (json["orvik_ghost"] != GhostFormatVersion) return fail("ghost format " + json["orvik_ghost"].dump() + " is not format 1");
+            if (json["orvik_ghost"] != GhostFormatVersion)
+                return fail(Engine::ContentText("ghost format {} is not format 1", Engine::JsonExcerpt(json["orvik_ghost"])));
             for (const char* key : {"level_template", "level_fingerprint"})
-                if (!json.contains(key) || !json[key].is_string()) return fail(std::string("the header has no text \"") + key + "\"");
+                if (!json.contains(key) || !json[key].is_string()) return fail(Engine::ContentText("the header has no text \"{}\"", key));
             if (!json.contains("seconds") || !ReadNumber(json["seconds"], ghost.seconds)) return fail("\"seconds\" is not a number");
             if (!json.contains("samples") || !json["samples"].is_number_unsigned() || json["samples"].get<std::uint64_t>() > MaxReplayFrames)
                 return fail("\"samples\" is not a frame count");
@@ -122,11 +124,11 @@ std::optional<GhostRide> ParseGhost(std::string_view bytes, std::string& error)
         }
         if (json.is_object() && json.contains("end")) {
             if (json["end"] != ghost.samples.size() || ghost.samples.size() != expected)
-                return fail("the end line's count doesn't match the " + std::to_string(ghost.samples.size()) + " samples");
+                return fail(Engine::ContentText("the end line's count doesn't match the {} samples", ghost.samples.size()));
             ended = true;
             continue;
         }
-        if (ghost.samples.size() >= expected) return fail("more samples than the header's " + std::to_string(expected));
+        if (ghost.samples.size() >= expected) return fail(Engine::ContentText("more samples than the header's {}", expected));
         if (!json.is_array() || json.size() != 8) return fail("a sample is not [t, x, y, z, qw, qx, qy, qz]");
         GhostSample s;
         float* values[8] = {&s.time, &s.pose.position.x, &s.pose.position.y, &s.pose.position.z,
@@ -159,7 +161,7 @@ std::optional<GhostRide> LoadGhost(const std::string& levelTemplate)
     std::string error;
     std::optional<GhostRide> ghost = ParseGhost(bytes.str(), error);
     if (!ghost) {
-        Engine::Log::Warning("The ghost " + path + " is damaged (" + error + "): no ghost for " + levelTemplate);
+        Engine::Log::Warning(Engine::ContentText("The ghost {} is damaged ({}): no ghost for {}", path, error, levelTemplate));
         return std::nullopt;
     }
     // A ghost of another level, or of this level before it changed, would ride through the scenery.
@@ -178,13 +180,13 @@ bool SaveGhost(const GhostRide& ghost, std::string& error)
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << WriteGhost(ghost);
         if (!out.flush()) {
-            error = "can't write " + temporary.string();
+            error = Engine::ContentText("can't write {}", temporary.string());
             return false;
         }
     }
     fs::rename(temporary, path, ec);
     if (ec) {
-        error = "can't move " + temporary.string() + " to " + path.string() + ": " + ec.message();
+        error = Engine::ContentText("can't move {} to {}: {}", temporary.string(), path.string(), ec.message());
         return false;
     }
     return true;
@@ -225,7 +227,7 @@ void GhostRecorder::AfterFrame()
         if (SaveGhost(m_ride, error))
             Engine::Log::Info("New best ride of " + m_ride.levelTemplate + ": its ghost is kept in " + GhostPath(m_ride.levelTemplate));
         else
-            Engine::Log::Warning("The ghost of " + m_ride.levelTemplate + " was not kept: " + error);
+            Engine::Log::Warning(Engine::ContentText("The ghost of {} was not kept: {}", m_ride.levelTemplate, error));
     }
     if (onBest) onBest(m_ride);
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -82,8 +83,9 @@ LevelObjects FindObjects(Engine::World& world, std::vector<std::string>& problem
         for (int i = 0; i < 3; ++i) {
             if (!object.CompareTag(MarkerTags[i])) continue;
             if (!collider->IsTrigger()) {
-                problems.push_back(Quoted(object) + ": the \"" + std::string(MarkerTags[i]) +
-                                   "\" marker's collider is not a trigger, so the vehicle crashes into it instead of passing");
+                problems.push_back(Engine::ContentText("{}: the \"{}\" marker's collider is not a trigger, "
+                                                       "so the vehicle crashes into it instead of passing",
+                                                       Quoted(object), MarkerTags[i]));
                 continue;
             }
             Engine::GameObject*& nearest = found.markers[i];
@@ -101,13 +103,13 @@ void CheckMarkers(const LevelObjects& level, std::vector<std::string>& problems)
     for (int i = 0; i < 3; ++i) {
         const Engine::GameObject* marker = level.markers[i];
         if (!marker) {
-            problems.push_back("markers: no trigger tagged \"" + std::string(MarkerTags[i]) + "\"");
+            problems.push_back(Engine::ContentText("markers: no trigger tagged \"{}\"", MarkerTags[i]));
             continue;
         }
         const float z = marker->GetTransform().Position().z;
         if (!(z > lastZ))
-            problems.push_back(Quoted(*marker) + ": the \"" + std::string(MarkerTags[i]) + "\" marker at z " + Number(z, 1) +
-                               " is not ahead of " + lastName + " at z " + Number(lastZ, 1) + " along the track");
+            problems.push_back(Engine::ContentText("{}: the \"{}\" marker at z {} is not ahead of {} at z {} along the track",
+                                                   Quoted(*marker), MarkerTags[i], Number(z, 1), lastName, Number(lastZ, 1)));
         lastZ = z;
         lastName = Quoted(*marker);
     }
@@ -152,8 +154,8 @@ void CheckDeadZone(Engine::World& world, const LevelObjects& level, std::vector<
     float gapStart = std::numeric_limits<float>::quiet_NaN();
     auto closeGap = [&](float end) {
         if (std::isnan(gapStart)) return;
-        problems.push_back("dead zone: nothing tagged \"DeadZone\" lies under the track from z " + Number(gapStart, 1) + " to z " +
-                           Number(end, 1) + " (x " + Number(level.vehicleStart.x, 1) + ")");
+        problems.push_back(Engine::ContentText("dead zone: nothing tagged \"DeadZone\" lies under the track from z {} to z {} (x {})",
+                                               Number(gapStart, 1), Number(end, 1), Number(level.vehicleStart.x, 1)));
         gapStart = std::numeric_limits<float>::quiet_NaN();
     };
     for (float z = from; z <= to; z += ProbeStep) {
@@ -171,35 +173,38 @@ void CheckPhaseController(const LevelObjects& level, std::vector<std::string>& p
         return;
     }
     const std::string name = Quoted(level.phases->GetGameObject());
-    if (!level.vehicle) problems.push_back(name + ": the PhaseController has no vehicle (m_bike and m_gyroscooter are unset)");
+    if (!level.vehicle) problems.push_back(Engine::ContentText("{}: the PhaseController has no vehicle (m_bike and m_gyroscooter are unset)",
+                                                               name));
     const nlohmann::json cameras = FieldValue(*level.phases, "m_cameraList");
     const char* roles[3] = {"ride", "stunt", "landing"};
     for (std::size_t i = 0; i < 3; ++i) {
         if (!cameras.is_array() || i >= cameras.size())
-            problems.push_back(name + ": m_cameraList has no entry " + std::to_string(i) + " (the " + roles[i] + " camera)");
+            problems.push_back(Engine::ContentText("{}: m_cameraList has no entry {} (the {} camera)", name, i, roles[i]));
         else if (cameras[i].is_null())
-            problems.push_back(name + ": m_cameraList entry " + std::to_string(i) + " (the " + roles[i] + " camera) is not set");
+            problems.push_back(Engine::ContentText("{}: m_cameraList entry {} (the {} camera) is not set", name, i, roles[i]));
     }
 }
 
 void CheckAssets(Engine::World& world, const std::vector<std::string>& loadErrors, std::vector<std::string>& problems)
 {
-    for (const std::string& error : loadErrors) problems.push_back("load: " + error);
+    for (const std::string& error : loadErrors) problems.push_back(Engine::ContentText("load: {}", error));
     for (Engine::MeshFilter* filter : world.FindObjectsOfType<Engine::MeshFilter>(true))
-        if (!filter->SharedMesh()) problems.push_back(Quoted(filter->GetGameObject()) + ": the MeshFilter has no mesh");
+        if (!filter->SharedMesh()) problems.push_back(Engine::ContentText("{}: the MeshFilter has no mesh",
+                                                                          Quoted(filter->GetGameObject())));
     for (Engine::MeshRenderer* renderer : world.FindObjectsOfType<Engine::MeshRenderer>(true)) {
         const auto& materials = renderer->SharedMaterials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             if (!materials[i])
-                problems.push_back(Quoted(renderer->GetGameObject()) + ": material " + std::to_string(i) + " is missing");
+                problems.push_back(Engine::ContentText("{}: material {} is missing", Quoted(renderer->GetGameObject()), i));
             else if (!materials[i]->GetShader())
-                problems.push_back(Quoted(renderer->GetGameObject()) + ": material " + std::to_string(i) + " has no shader");
+                problems.push_back(Engine::ContentText("{}: material {} has no shader", Quoted(renderer->GetGameObject()), i));
         }
     }
     // Screen images read their texture when first drawn; a headless load never does, so read it here.
     for (Engine::UI::Image* image : world.FindObjectsOfType<Engine::UI::Image>(true))
         if (!image->Texture().empty() && !Engine::Texture2D::Load(image->Texture()))
-            problems.push_back(Quoted(image->GetGameObject()) + ": the texture \"" + image->Texture() + "\" can't be loaded");
+            problems.push_back(Engine::ContentText("{}: the texture \"{}\" can't be loaded",
+                                                   Quoted(image->GetGameObject()), image->Texture()));
 }
 
 /// What a correct ride showed about the stunt.
@@ -247,8 +252,8 @@ LevelReport LevelValidator::Check(int level, const std::string& levelTemplate, b
 
     std::vector<std::string> loadErrors;
     if (!load(&loadErrors)) {
-        report.problems.push_back("load: the scene " + m_scene + " doesn't load" +
-                                  (loadErrors.empty() ? std::string() : ": " + loadErrors.front()));
+        report.problems.push_back(loadErrors.empty() ? Engine::ContentText("load: the scene {} doesn't load", m_scene)
+                                                     : Engine::ContentText("load: the scene {} doesn't load: {}", m_scene, loadErrors.front()));
         return report;
     }
     LevelObjects objects = FindObjects(m_world, report.problems);
@@ -262,11 +267,13 @@ LevelReport LevelValidator::Check(int level, const std::string& levelTemplate, b
     ArrowController* track = m_world.FindObjectOfType<ArrowController>(true);
     float arrowsNeed = -1.0f;
     if (objects.phases && arrows == 0)
-        report.problems.push_back(Quoted(objects.phases->GetGameObject()) +
-                                  ": m_arrowList is empty: the stunt has no arrows, so it can't be won by swiping or lost by a wrong swipe");
+        report.problems.push_back(Engine::ContentText(
+            "{}: m_arrowList is empty: the stunt has no arrows, so it can't be won by swiping or lost by a wrong swipe",
+            Quoted(objects.phases->GetGameObject())));
     if (arrows > 0 && !track)
-        report.problems.push_back("arrows: the PhaseController lists " + std::to_string(arrows) +
-                                  " arrows but the level has no arrow track (ArrowController) to show them");
+        report.problems.push_back(Engine::ContentText("arrows: the PhaseController lists {} arrows but the level has no arrow track "
+                                                      "(ArrowController) to show them",
+                                                      arrows));
     if (arrows > 0 && track) {
         const nlohmann::json delay = FieldValue(*track, "m_spawnDelay");
         const nlohmann::json speed = FieldValue(*track, "m_arrowSpeed");
@@ -311,22 +318,22 @@ LevelReport LevelValidator::Check(int level, const std::string& levelTemplate, b
     report.wrong = rideOnce(BotMode::Wrong, nullptr);
 
     if (arrowsNeed >= 0.0f && probe.stuntAt >= 0.0 && probe.landingAt >= 0.0 && arrowsNeed > probe.landingAt - probe.stuntAt)
-        report.problems.push_back(trackName + ": the " + std::to_string(arrows) + " arrows take " +
-                                  Number(arrowsNeed) + " s of slow motion (m_spawnDelay, m_arrowSpeed) but the vehicle passes from the stunt to the " +
-                                  "\"ThirdPhase\" marker in " + Number(probe.landingAt - probe.stuntAt) + " s");
+        report.problems.push_back(Engine::ContentText("{}: the {} arrows take {} s of slow motion (m_spawnDelay, m_arrowSpeed) but the vehicle "
+                                                      "passes from the stunt to the \"ThirdPhase\" marker in {} s",
+                                                      trackName, arrows, Number(arrowsNeed), Number(probe.landingAt - probe.stuntAt)));
     if (report.correct && arrows > 0 && !trackName.empty() && report.correct->swipedRight < static_cast<int>(arrows))
-        report.problems.push_back(trackName + ": only " + std::to_string(report.correct->swipedRight) +
-                                  " of the " + std::to_string(arrows) + " arrows could be swiped before the stunt ended");
+        report.problems.push_back(Engine::ContentText("{}: only {} of the {} arrows could be swiped before the stunt ended",
+                                                      trackName, report.correct->swipedRight, arrows));
     if (gyro && probe.flipped && report.correct && report.correct->outcome != RideOutcome::Complete && !finishName.empty()) {
         const float shortBy = finishZ - probe.furthestZ;
-        report.problems.push_back(vehicleName + ": the gyroscooter doesn't reach " + finishName +
-                                  " after its flip (it gets no closer than " + Number(std::max(0.0f, shortBy), 1) + " m)");
+        report.problems.push_back(Engine::ContentText("{}: the gyroscooter doesn't reach {} after its flip (it gets no closer than {} m)",
+                                                      vehicleName, finishName, Number(std::max(0.0f, shortBy), 1)));
     }
     if (!report.correct)
         report.problems.push_back("bot: the correct ride never started (no start button, gas button or result panel to press)");
     else if (report.correct->outcome != RideOutcome::Complete)
-        report.problems.push_back("bot: the correct ride doesn't complete (" + std::string(RideOutcomeName(report.correct->outcome)) + " after " +
-                                  Number(report.correct->seconds) + " s)");
+        report.problems.push_back(Engine::ContentText("bot: the correct ride doesn't complete ({} after {} s)",
+                                                      RideOutcomeName(report.correct->outcome), Number(report.correct->seconds)));
     if (report.wrong && report.wrong->outcome == RideOutcome::Complete)
         report.problems.push_back("bot: the wrong ride completes: wrong swipes can't lose this level");
     return report;

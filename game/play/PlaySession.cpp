@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/store/PlayerPrefs.h"
 
@@ -102,17 +103,17 @@ bool ReadLevelTemplates(const std::string& scene, std::vector<std::string>& temp
     const std::string path = ContentFile("scenes/" + scene + ".json");
     std::string text;
     if (!ReadText(path, text)) {
-        error = "can't read the scene file " + path;
+        error = Engine::ContentText("can't read the scene file {}", path);
         return false;
     }
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
-        error = "the scene file " + path + " is not valid JSON";
+        error = Engine::ContentText("the scene file {} is not valid JSON", path);
         return false;
     }
     const Json* levels = FindLevels(json);
     if (!levels) {
-        error = "the scene file " + path + " has no GameManager with m_levels";
+        error = Engine::ContentText("the scene file {} has no GameManager with m_levels", path);
         return false;
     }
     templates.clear();
@@ -188,20 +189,19 @@ ReplayHeader MakeHeader(const std::string& scene, const std::map<std::string, in
 std::string CheckReplayCompatible(const ReplayHeader& header)
 {
     if (header.format != ReplayFormatVersion)
-        return "the replay is in format " + std::to_string(header.format) + ", this build reads format " +
-               std::to_string(ReplayFormatVersion);
+        return Engine::ContentText("the replay is in format {}, this build reads format {}", header.format, ReplayFormatVersion);
     if (header.build != BuildVersion())
-        return "the replay was recorded by build " + header.build + ", this is build " + BuildVersion();
+        return Engine::ContentText("the replay was recorded by build {}, this is build {}", Engine::Cut{header.build}, BuildVersion());
     const ReplayHeader now = MakeHeader(header.scene, header.store, header.screenWidth, header.screenHeight, header.seed);
     if (now.levelTemplate != header.levelTemplate)
-        return "level " + std::to_string(header.level + 1) + " of scene " + header.scene + " was " + header.levelTemplate +
-               " when recorded, it is now " + (now.levelTemplate.empty() ? "missing" : now.levelTemplate);
+        return Engine::ContentText("level {} of scene {} was {} when recorded, it is now {}", header.level + 1, Engine::Cut{header.scene},
+                                   Engine::Cut{header.levelTemplate}, now.levelTemplate.empty() ? "missing" : now.levelTemplate);
     if (now.levelFingerprint != header.levelFingerprint)
-        return "level " + std::to_string(header.level + 1) + " (" + header.levelTemplate +
-               ") changed since the recording (content fingerprint " + header.levelFingerprint + ", now " + now.levelFingerprint + ")";
+        return Engine::ContentText("level {} ({}) changed since the recording (content fingerprint {}, now {})", header.level + 1,
+                                   Engine::Cut{header.levelTemplate}, Engine::Cut{header.levelFingerprint}, now.levelFingerprint);
     if (now.sceneFingerprint != header.sceneFingerprint)
-        return "scene " + header.scene + " changed since the recording (content fingerprint " + header.sceneFingerprint + ", now " +
-               now.sceneFingerprint + ")";
+        return Engine::ContentText("scene {} changed since the recording (content fingerprint {}, now {})", Engine::Cut{header.scene},
+                                   Engine::Cut{header.sceneFingerprint}, now.sceneFingerprint);
     return {};
 }
 

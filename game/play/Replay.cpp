@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/KeyCode.h"
+#include "engine/reflect/ContentReport.h"
 #include "game/play/LineReader.h"
 
 namespace Game::Play {
@@ -45,36 +46,35 @@ public:
 
     bool Fail(const std::string& what)
     {
-        if (m_error.empty()) m_error = "line " + std::to_string(m_line) + ": " + what;
+        if (m_error.empty()) m_error = Engine::ContentText("line {}: {}", m_line, what);
         return false;
     }
     const std::string& Error() const { return m_error; }
 
     bool Int(const Json& value, const char* what, long long min, long long max, long long& out)
     {
-        if (!value.is_number_integer()) return Fail(std::string(what) + " is not a whole number");
+        if (!value.is_number_integer()) return Fail(Engine::ContentText("{} is not a whole number", what));
         const long long v = value.is_number_unsigned() && value.get<unsigned long long>() > 9'000'000'000'000'000'000ull
                                 ? max + 1
                                 : value.get<long long>();
         if (v < min || v > max)
-            return Fail(std::string(what) + " is " + std::to_string(v) + ", outside " + std::to_string(min) + ".." +
-                        std::to_string(max));
+            return Fail(Engine::ContentText("{} is {}, outside {}..{}", what, v, min, max));
         out = v;
         return true;
     }
     bool Float(const Json& value, const char* what, float& out)
     {
-        if (!value.is_number()) return Fail(std::string(what) + " is not a number");
+        if (!value.is_number()) return Fail(Engine::ContentText("{} is not a number", what));
         const double v = value.get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return Fail(std::string(what) + " is not a finite number");
+        if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return Fail(Engine::ContentText("{} is not a finite number", what));
         out = static_cast<float>(v);
         return true;
     }
     bool String(const Json& object, const char* key, std::string& out)
     {
         auto it = object.find(key);
-        if (it == object.end()) return Fail(std::string("the header has no \"") + key + "\"");
-        if (!it->is_string()) return Fail(std::string("\"") + key + "\" is not a text");
+        if (it == object.end()) return Fail(Engine::ContentText("the header has no \"{}\"", key));
+        if (!it->is_string()) return Fail(Engine::ContentText("\"{}\" is not a text", key));
         out = it->get<std::string>();
         return true;
     }
@@ -82,7 +82,7 @@ public:
     {
         auto it = object.find(key);
         if (it == object.end()) {
-            Fail(std::string("no \"") + key + "\"");
+            Fail(Engine::ContentText("no \"{}\"", key));
             return nullptr;
         }
         return &*it;
@@ -101,8 +101,7 @@ bool ReadHeader(const Json& json, Reader& reader, ReplayHeader& header, long lon
     long long v = 0;
     if (!reader.Int(*format, "the format version", 1, 1'000'000, v)) return false;
     if (v != ReplayFormatVersion)
-        return reader.Fail("replay format " + std::to_string(v) + " is not the format this build reads (" +
-                           std::to_string(ReplayFormatVersion) + ")");
+        return reader.Fail(Engine::ContentText("replay format {} is not the format this build reads ({})", v, ReplayFormatVersion));
     header.format = static_cast<int>(v);
     if (!reader.String(json, "build", header.build) || !reader.String(json, "scene", header.scene) ||
         !reader.String(json, "level_template", header.levelTemplate) ||
@@ -141,7 +140,7 @@ bool ReadEvent(const Json& json, Reader& reader, ReplayEvent& event)
     const std::string kind = json[0].get<std::string>();
     long long v = 0;
     if (kind == "down" || kind == "move" || kind == "up") {
-        if (json.size() != 4) return reader.Fail("a pointer event is not [\"" + kind + "\", pointer, x, y]");
+        if (json.size() != 4) return reader.Fail(Engine::ContentText("a pointer event is not [\"{}\", pointer, x, y]", kind));
         event.kind = ReplayEvent::Kind::Pointer;
         event.pointer.kind = kind == "down" ? Engine::PointerInput::Kind::Down
                              : kind == "up" ? Engine::PointerInput::Kind::Up
@@ -167,7 +166,7 @@ bool ReadEvent(const Json& json, Reader& reader, ReplayEvent& event)
         event.down = v == 1;
         return true;
     }
-    return reader.Fail("unknown input event \"" + kind + "\"");
+    return reader.Fail(Engine::ContentText("unknown input event \"{}\"", Engine::Cut{kind}));
 }
 
 bool ReadFrame(const Json& json, Reader& reader, ReplayFrame& frame)
@@ -220,12 +219,12 @@ ReplayParseResult ParseReplay(std::string_view bytes)
         const int line = lines.Line();
         Reader reader(line);
         if (ended) {
-            result.error = "line " + std::to_string(line) + ": text after the end line";
+            result.error = Engine::ContentText("line {}: text after the end line", line);
             return result;
         }
         Json json = Json::parse(text.begin(), text.end(), nullptr, false);
         if (json.is_discarded()) {
-            result.error = "line " + std::to_string(line) + ": not valid JSON";
+            result.error = Engine::ContentText("line {}: not valid JSON", line);
             return result;
         }
         if (expected < 0) {
@@ -243,16 +242,15 @@ ReplayParseResult ParseReplay(std::string_view bytes)
                 return result;
             }
             if (count != static_cast<long long>(replay.frames.size()) || count != expected) {
-                result.error = "line " + std::to_string(line) + ": the end line counts " + std::to_string(count) +
-                               " frames, the header " + std::to_string(expected) + ", the file holds " +
-                               std::to_string(replay.frames.size());
+                result.error = Engine::ContentText("line {}: the end line counts {} frames, the header {}, the file holds {}",
+                                                   line, count, expected, replay.frames.size());
                 return result;
             }
             ended = true;
             continue;
         }
         if (static_cast<long long>(replay.frames.size()) >= expected) {
-            result.error = "line " + std::to_string(line) + ": more frames than the header's " + std::to_string(expected);
+            result.error = Engine::ContentText("line {}: more frames than the header's {}", line, expected);
             return result;
         }
         ReplayFrame frame;
@@ -267,8 +265,8 @@ ReplayParseResult ParseReplay(std::string_view bytes)
         return result;
     }
     if (!ended) {
-        result.error = "line " + std::to_string(lines.Line()) + ": the file ends after " + std::to_string(replay.frames.size()) + " of " +
-                       std::to_string(expected) + " frames, without its end line (cut short?)";
+        result.error = Engine::ContentText("line {}: the file ends after {} of {} frames, without its end line (cut short?)",
+                                           lines.Line(), replay.frames.size(), expected);
         return result;
     }
     result.replay = std::move(replay);
@@ -314,11 +312,11 @@ std::string WriteReplay(const Replay& replay)
 ReplayParseResult LoadReplayFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "Can't read the replay " + path};
+    if (!in) return {std::nullopt, Engine::ContentText("Can't read the replay {}", path)};
     std::ostringstream bytes;
     bytes << in.rdbuf();
     ReplayParseResult result = ParseReplay(bytes.str());
-    if (!result.replay) result.error = "The replay " + path + " is damaged: " + result.error;
+    if (!result.replay) result.error = Engine::ContentText("The replay {} is damaged: {}", path, result.error);
     return result;
 }
 
@@ -332,18 +330,18 @@ bool SaveReplayFile(const std::string& path, const Replay& replay, std::string& 
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
-            error = "can't write " + temporary;
+            error = Engine::ContentText("can't write {}", temporary);
             return false;
         }
         out << WriteReplay(replay);
         if (!out.flush()) {
-            error = "can't write " + temporary;
+            error = Engine::ContentText("can't write {}", temporary);
             return false;
         }
     }
     fs::rename(temporary, target, ec);
     if (ec) {
-        error = "can't move " + temporary + " to " + path + ": " + ec.message();
+        error = Engine::ContentText("can't move {} to {}: {}", temporary, path, ec.message());
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/reflect/ContentReport.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ReplayRecorder.h"
 
@@ -64,8 +65,8 @@ void ReplayPlayer::EndFrame()
     const std::optional<ReplayPose> now = VehiclePose();
     if (now == frame.pose) return;
     m_diverged = true;
-    Engine::Log::Warning("Replay diverged at frame " + std::to_string(m_next) + ": the vehicle is at " + Describe(now) +
-                         ", recorded at " + Describe(frame.pose));
+    Engine::Log::Warning(Engine::ContentText("Replay diverged at frame {}: the vehicle is at {}, recorded at {}",
+                                             m_next, Describe(now), Describe(frame.pose)));
 }
 
 }  // namespace Game::Play

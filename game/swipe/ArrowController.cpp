@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/routine/WaitForSeconds.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -77,11 +78,10 @@ void ArrowController::Start()
     TouchHandler::OnDragEvent.Subscribe(this, &ArrowController::OnDrag);
 
     if (PhaseController* phases = PhaseController::Instance()) m_arrowListOwner = phases;
-    else Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() +
-                            "\": found no PhaseController registered; the track has no arrows");
+    else Engine::Log::Error(Engine::ComponentText(*this, "found no PhaseController registered; the track has no arrows"));
     if (!(m_arrowSpeed > 0.0f))
         ReportField(*this, "m_arrowSpeed",
-                    "is " + std::to_string(m_arrowSpeed) + "; it must be greater than 0 (travel time 1 / m_arrowSpeed)");
+                    "is {}; it must be greater than 0 (travel time 1 / m_arrowSpeed)", m_arrowSpeed);
     if (!m_circle) ReportField(*this, "m_circle", "is not set; no arrow is ever at the circle");
 
     CreateArrows();
@@ -107,7 +107,7 @@ bool ArrowController::CanCreateArrows() const
         ReportField(*this, "m_arrowTemplate", "is not set; no arrow is built");
         complete = false;
     } else if (!arrowTemplate->GetComponent<Arrow>()) {
-        ReportField(*this, "m_arrowTemplate", "\"" + arrowTemplate->Name() + "\" carries no Arrow; no arrow is built");
+        ReportField(*this, "m_arrowTemplate", "\"{}\" carries no Arrow; no arrow is built", arrowTemplate->Name());
         complete = false;
     }
     if (!m_startPoint) {
@@ -168,8 +168,7 @@ Engine::Routine ArrowController::TurnOnThirdPhase(float delay)
 {
     co_await Engine::WaitForSeconds{delay};
     if (PhaseController* phases = PhaseController::Instance()) phases->ThirdPhase();
-    else Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() +
-                            "\": found no PhaseController registered; the third phase is not started");
+    else Engine::Log::Error(Engine::ComponentText(*this, "found no PhaseController registered; the third phase is not started"));
 }
 
 Arrow* ArrowController::GetClosestArrow() const
@@ -263,8 +262,7 @@ void ArrowController::DefeatVehicle(const char* reason) const
     IVehicle* vehicle = phases ? phases->Vehicle() : nullptr;
     if (!vehicle) {
         if (!std::exchange(m_noVehicleReported, true))
-            Engine::Log::Error("ArrowController on \"" + GetGameObject().Name() + "\": " + reason +
-                               " found no vehicle to defeat (reported once per ride)");
+            Engine::Log::Error(Engine::ComponentText(*this, "{} found no vehicle to defeat (reported once per ride)", reason));
         return;
     }
     vehicle->Defeat();

@@ -57,7 +57,7 @@ void Tutorial::SwipeText()
     const std::string text = step < m_tutorArrowList.size() ? Instruction(m_tutorArrowList[step]) : std::string();
     Engine::UI::Text* swipeText = m_swipeText.Get();
     if (swipeText) swipeText->SetText(text);
-    else ReportField(*this, "m_swipeText", "is not set; the instruction \"" + text + "\" is not shown");
+    else ReportField(*this, "m_swipeText", "is not set; the instruction \"{}\" is not shown", text);
     if (Engine::UI::Image* background = m_backgroundImage.Get()) background->SetEnabled(true);
     else ReportField(*this, "m_backgroundImage", "is not set; no backdrop is shown");
     if (swipeText) swipeText->GetGameObject().SetActive(true);

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -41,10 +42,10 @@ void TrackBuilder::Awake()
 {
     std::string error;
     std::optional<TrackLayout> layout = TrackLayout::Build(m_segments, m_markers, error);
-    if (layout && !(m_width > 0.0f)) error = "m_width " + std::to_string(m_width) + " must be greater than 0";
+    if (layout && !(m_width > 0.0f)) error = Engine::ContentText("m_width {} must be greater than 0", m_width);
     if (!layout || !error.empty()) {
         Engine::GameObject& level = GetGameObject().Root();
-        Engine::Log::Error("Track of level \"" + level.Name() + "\": " + error + "; the level is not built");
+        Engine::Log::Error(Engine::ContentText("Track of level \"{}\": {}; the level is not built", level.Name(), error));
         level.SetActive(false);
         return;
     }

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/reflect/ContentReport.h"
+
 namespace Game {
 namespace {
 
@@ -70,7 +72,7 @@ std::optional<TrackLayout> TrackLayout::Build(const std::vector<TrackSegment>& s
         const std::string name = SegmentName(i, segment.kind);
         const std::optional<TrackPieceKind> kind = ParseKind(segment.kind);
         if (!kind) {
-            error = name + ": unknown kind; the kinds are Straight, Slope, RampUp, Gap, Landing and Finish";
+            error = Engine::ContentText("{}: unknown kind; the kinds are Straight, Slope, RampUp, Gap, Landing and Finish", name);
             return std::nullopt;
         }
         if (!(segment.length > 0.0f) || !std::isfinite(segment.length)) {
@@ -78,7 +80,7 @@ std::optional<TrackLayout> TrackLayout::Build(const std::vector<TrackSegment>& s
             return std::nullopt;
         }
         if (!std::isfinite(segment.height)) {
-            error = name + ": height must be a number";
+            error = Engine::ContentText("{}: height must be a number", name);
             return std::nullopt;
         }
         if (*kind == TrackPieceKind::RampUp && !(segment.height > 0.0f)) {
@@ -92,12 +94,12 @@ std::optional<TrackLayout> TrackLayout::Build(const std::vector<TrackSegment>& s
         const bool roadBefore = i > 0 && segments[i - 1].kind != "Gap";
         const bool roadAfter = i + 1 < count && segments[i + 1].kind != "Gap";
         if (*kind == TrackPieceKind::Gap && !(roadBefore && roadAfter)) {
-            error = name + ": a gap needs road before and after it";
+            error = Engine::ContentText("{}: a gap needs road before and after it", name);
             return std::nullopt;
         }
         if ((*kind == TrackPieceKind::Finish) != (i + 1 == count)) {
-            error = *kind == TrackPieceKind::Finish ? name + ": the finish must be the last segment"
-                                                    : name + ": the last segment must be a Finish";
+            error = *kind == TrackPieceKind::Finish ? Engine::ContentText("{}: the finish must be the last segment", name)
+                                                    : Engine::ContentText("{}: the last segment must be a Finish", name);
             return std::nullopt;
         }
         TrackPiece piece;
@@ -126,7 +128,7 @@ std::optional<TrackLayout> TrackLayout::Build(const std::vector<TrackSegment>& s
         const std::string name = fmt::format("marker {} (\"{}\")", m, marker.tag);
         if (std::find_if(MarkerTags.begin(), MarkerTags.end(), [&](const char* tag) { return marker.tag == tag; }) ==
             MarkerTags.end()) {
-            error = name + ": unknown tag; the tags are SecondPhase, ThirdPhase, FourthPhase and DeadZone";
+            error = Engine::ContentText("{}: unknown tag; the tags are SecondPhase, ThirdPhase, FourthPhase and DeadZone", name);
             return std::nullopt;
         }
         if (marker.segment < 0 || marker.segment >= count) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/time/Time.h"
 #include "game/flow/FieldReport.h"
 #include "game/feel/GameAudio.h"
@@ -84,7 +85,7 @@ void PauseMenu::RestartLevel()
 {
     Resume();
     if (GameManager* manager = GameManager::Instance()) manager->Restart();
-    else Engine::Log::Error("PauseMenu on \"" + GetGameObject().Name() + "\": found no GameManager to restart the level");
+    else Engine::Log::Error(Engine::ComponentText(*this, "found no GameManager to restart the level"));
 }
 
 void PauseMenu::ToggleSound() { GameSettings::SetSound(!GameSettings::Sound()); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -57,7 +58,7 @@ bool RideHud::BeginRide()
         text->SetText("Level " + std::to_string(Engine::PlayerPrefs::GetInt("Level") + 1));
     const Engine::GameObject* finish = GetWorld() ? GetWorld()->FindWithTag("FourthPhase") : nullptr;
     if (!finish) {
-        Engine::Log::Warning("RideHud on \"" + GetGameObject().Name() + "\": the level has no \"FourthPhase\" marker; no progress is shown");
+        Engine::Log::Warning(Engine::ComponentText(*this, "the level has no \"FourthPhase\" marker; no progress is shown"));
         ShowProgress(0.0f);
         return true;
     }

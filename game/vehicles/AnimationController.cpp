@@ -67,9 +67,9 @@ void AnimationController::SetTrigger(const std::string& key)
 void AnimationController::Fire(const std::string& key)
 {
     if (Engine::Animator* animator = m_animator.Get()) animator->SetTrigger(key);
-    else ReportField(*this, "m_animator", "is not set; trigger \"" + key + "\" is not fired on it");
+    else ReportField(*this, "m_animator", "is not set; trigger \"{}\" is not fired on it", key);
     if (Engine::Animator* animator = m_ragdollAnimator.Get()) animator->SetTrigger(key);
-    else ReportField(*this, "m_ragdollAnimator", "is not set; trigger \"" + key + "\" is not fired on it");
+    else ReportField(*this, "m_ragdollAnimator", "is not set; trigger \"{}\" is not fired on it", key);
 }
 
 void AnimationController::Update()

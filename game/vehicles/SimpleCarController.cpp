@@ -1,6 +1,7 @@
 #include "game/vehicles/SimpleCarController.h"
 
 #include "engine/input/Input.h"
+#include "engine/reflect/ContentReport.h"
 #include "game/flow/FieldReport.h"
 #include "game/vehicles/Bike.h"
 
@@ -28,7 +29,7 @@ void SimpleCarController::Start()
     if (!m_bike) ReportField(*this, "m_bike", "is not set; the wheels get no torque");
     for (std::size_t i = 0; i < axleInfos.size(); ++i)
         if (!axleInfos[i].leftWheel || !axleInfos[i].rightWheel)
-            ReportField(*this, "axleInfos", "entry " + std::to_string(i) + " lacks a wheel; the other one still works");
+            ReportField(*this, "axleInfos", "entry {} lacks a wheel; the other one still works", i);
 }
 
 void SimpleCarController::FixedUpdate()

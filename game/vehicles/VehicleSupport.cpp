@@ -97,7 +97,7 @@ void Retarget(const Engine::Component& vehicle, const std::vector<Engine::Handle
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         Orvik::CameraRig::VirtualCamera* camera = cameras[i].Get();
         if (!camera) {
-            ReportField(vehicle, "m_cameraList", "has no camera at entry " + std::to_string(i) + "; it is skipped");
+            ReportField(vehicle, "m_cameraList", "has no camera at entry {}; it is skipped", i);
             continue;
         }
         camera->SetFollow(aim);

@@ -4,14 +4,15 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Orvik::DebugPanel {
 namespace {
 
 void ReportFailure(const OptionDefinition& option, const char* what, const std::exception& error)
 {
-    Engine::Log::Error("Debug panel: " + std::string(what) + " of option \"" + option.Name() + "\" in \"" +
-                       option.Category() + "\" failed: " + error.what());
+    Engine::Log::Error(Engine::ContentText("Debug panel: {} of option \"{}\" in \"{}\" failed: {}",
+                                           what, option.Name(), option.Category(), error.what()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/BindingOptions.h"
 #include "platform/di/BindingStatement.h"
 #include "platform/di/IInitializable.h"
@@ -98,7 +99,7 @@ public:
     BindingOptions FromInstance(std::shared_ptr<TImpl> instance)
     {
         static_assert((std::is_convertible_v<TImpl*, TContracts*> && ...), "The instance must derive from every contract");
-        if (!instance) InjectionError::Raise("No instance given for the binding of " + TypeName<First>());
+        if (!instance) InjectionError::Raise(Engine::ContentText("No instance given for the binding of {}", TypeName<First>()));
         auto statement = Detail::MakeStatement<TImpl>(TypeName<First>());
         if constexpr (std::is_polymorphic_v<TImpl>) statement->implementationName = &KeptTypeName(typeid(*instance));
         if constexpr (std::is_polymorphic_v<TImpl>) statement->asInitializable = &Detail::AsInitializable<TImpl>;

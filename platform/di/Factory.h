@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/IFactory.h"
 #include "platform/di/InjectionError.h"
 #include "platform/di/TypeName.h"
@@ -22,7 +23,8 @@ public:
     /// A new product. Throws InjectionError when this factory was not made by a container or outlived it.
     std::shared_ptr<TProduct> Create(TArgs... args) override
     {
-        if (!m_create) InjectionError::Raise("Factory " + TypeName(typeid(*this)) + " was not made by a container");
+        if (!m_create) InjectionError::Raise(Engine::ContentText("Factory {} was not made by a container",
+                                                                 TypeName(typeid(*this))));
         return m_create(std::forward<TArgs>(args)...);
     }
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/BindingOptions.h"
 #include "platform/di/ContractBinder.h"
 #include "platform/di/Factory.h"
@@ -100,14 +101,15 @@ private:
         } else if (state.method) {
             base.m_create = [resolver = &resolver, life = resolver.LifeToken(), method = state.method](TArgs... args) {
                 if (life.expired()) {
-                    InjectionError::Raise("Factory " + TypeName<TFactory>() + " was used after its container was destroyed");
+                    InjectionError::Raise(Engine::ContentText("Factory {} was used after its container was destroyed",
+                                                              TypeName<TFactory>()));
                 }
                 Resolver::FrameScope frame(*resolver, {&TypeName<TFactory>(), &TypeName<TProduct>(), nullptr});
                 return method(*resolver, std::forward<TArgs>(args)...);
             };
         } else {
-            InjectionError::Raise("Factory " + TypeName<TFactory>() + " cannot construct " + TypeName<TProduct>() +
-                                  ": bind it with FromFactory or FromMethod");
+            InjectionError::Raise(Engine::ContentText("Factory {} cannot construct {}: bind it with FromFactory or FromMethod",
+                                                      TypeName<TFactory>(), TypeName<TProduct>()));
         }
         return factory;
     }

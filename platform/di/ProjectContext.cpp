@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/InjectionError.h"
 #include "platform/di/TypeName.h"
 
@@ -53,7 +54,7 @@ void RunAll(const std::vector<std::shared_ptr<T>>& installers, const char* kind,
     // The list may be rewritten by an installer's side effects; run over the list as it stood.
     std::vector<std::shared_ptr<T>> snapshot = installers;
     for (const std::shared_ptr<T>& installer : snapshot) {
-        if (!installer) InjectionError::Raise(std::string("The project context lists an empty ") + kind);
+        if (!installer) InjectionError::Raise(Engine::ContentText("The project context lists an empty {}", kind));
         installer->InstallBindings(container);
     }
 }
@@ -142,7 +143,8 @@ void ProjectContext::Install()
     for (const std::shared_ptr<TemplateInstallerBase>& installer : m_templateInstallers) {
         if (!installer) InjectionError::Raise("The project context lists an empty template installer");
         std::shared_ptr<IInstaller> copy = installer->CopyTemplate();
-        if (!copy) InjectionError::Raise("Template installer " + TypeName(typeid(*installer)) + " has no template to copy");
+        if (!copy) InjectionError::Raise(Engine::ContentText("Template installer {} has no template to copy",
+                                                             TypeName(typeid(*installer))));
         copies.push_back(std::move(copy));
     }
     RunAll(m_codeInstallers, "code installer", m_container);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/IInitializable.h"
 #include "platform/di/InjectionError.h"
 
@@ -42,7 +43,7 @@ void Resolver::CheckCycle(const Detail::ResolveFrame& frame) const
         if (m_frames[i].key != frame.key) continue;
         std::string cycle;
         for (std::size_t j = i; j < m_frames.size(); ++j) cycle += FrameText(m_frames[j]) + " -> ";
-        InjectionError::Raise("Dependency cycle: " + cycle + FrameText(frame));
+        InjectionError::Raise(Engine::ContentText("Dependency cycle: {}{}", cycle, FrameText(frame)));
     }
 }
 
@@ -59,7 +60,7 @@ std::string Resolver::Chain() const
 Detail::BindingStatement& Resolver::AddStatement(std::unique_ptr<Detail::BindingStatement> statement)
 {
     if (m_installed) {
-        InjectionError::Raise("Cannot bind " + *statement->firstContractName + " after installation has finished");
+        InjectionError::Raise(Engine::ContentText("Cannot bind {} after installation has finished", *statement->firstContractName));
     }
     m_statements.push_back(std::move(statement));
     return *m_statements.back();
@@ -86,10 +87,10 @@ Detail::ContractBinding Resolver::Find(std::type_index contract, const std::stri
     if (count == 0 && !required) return {};
     std::string requiredBy = m_frames.empty() ? std::string() : ", required by " + Chain();
     if (count > 1) {
-        InjectionError::Raise("Ambiguous binding for " + name + IdText(id) + ": " + std::to_string(count) +
-                              " bindings match" + requiredBy);
+        InjectionError::Raise(Engine::ContentText("Ambiguous binding for {}{}: {} bindings match{}",
+                                                  name, IdText(id), count, requiredBy));
     }
-    InjectionError::Raise("Missing binding for " + name + IdText(id) + requiredBy);
+    InjectionError::Raise(Engine::ContentText("Missing binding for {}{}{}", name, IdText(id), requiredBy));
 }
 
 std::vector<Detail::ContractBinding> Resolver::FindAll(std::type_index contract, std::string_view id) const
@@ -156,8 +157,8 @@ std::shared_ptr<void> Resolver::Create(Detail::BindingStatement& statement, cons
     FrameScope frame(*this, {contractName, statement.implementationName, key});
     std::shared_ptr<void> object = statement.create(*this);
     if (!object) {
-        InjectionError::Raise("The binding of " + *contractName + " to " + *statement.implementationName +
-                              " made no object, required by " + Chain());
+        InjectionError::Raise(Engine::ContentText("The binding of {} to {} made no object, required by {}",
+                                                  *contractName, *statement.implementationName, Chain()));
     }
     return object;
 }

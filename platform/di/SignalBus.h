@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/reflect/ContentReport.h"
 #include "platform/di/InjectionError.h"
 #include "platform/di/TypeName.h"
 
@@ -61,7 +62,7 @@ private:
     std::vector<Subscription>& Subscriptions()
     {
         auto it = m_signals.find(typeid(TSignal));
-        if (it == m_signals.end()) InjectionError::Raise("Signal " + TypeName<TSignal>() + " was not declared");
+        if (it == m_signals.end()) InjectionError::Raise(Engine::ContentText("Signal {} was not declared", TypeName<TSignal>()));
         return it->second;
     }
 

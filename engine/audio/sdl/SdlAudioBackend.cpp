@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/reflect/ContentReport.h"
 
 namespace Engine {
 namespace {
@@ -51,12 +52,12 @@ bool SdlAudioBackend::Open(AudioMixer& mixer, std::string& error)
 {
     if (m_open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("can't start SDL audio: ") + SDL_GetError();
+        error = ContentText("can't start SDL audio: {}", SDL_GetError());
         return false;
     }
     // No allowed changes: SDL converts to whatever the device wants, the mixer always writes this.
     if (Mix_OpenAudioDevice(DeviceRate, AUDIO_F32SYS, DeviceChannels, BlockFrames, nullptr, 0) != 0) {
-        error = std::string("can't open the audio device: ") + Mix_GetError();
+        error = ContentText("can't open the audio device: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
