@@ -51,9 +51,9 @@ TEST(AudioClipTest, WavEncodingsDecodeToTheSameSixteenBitSamples)
     TempFolder folder("clip-encodings");
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        folder.WriteSound("clip.wav", WavBytes(c.format, c.channels, 22050, c.bits, c.data));
+        folder.Write("sounds/clip.wav", WavBytes(c.format, c.channels, 22050, c.bits, c.data));
         std::string error;
-        auto clip = AudioClip::LoadFromFile(folder.Path() + "/sounds/clip.wav", error);
+        auto clip = AudioClip::LoadFromFile((folder / "sounds/clip.wav").string(), error);
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->SampleRate(), 22050);
@@ -87,10 +87,10 @@ TEST(AudioClipTest, FilesThatCannotBeReadAreReportedOnceByNameAndCause)
     };
     TempFolder folder("clip-errors");
     HeadlessWorld world;
-    Application::SetContentPath(folder.Path());
+    Application::SetContentPath(folder.Path().string());
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.file) folder.WriteSound(c.file, c.bytes);
+        if (c.file) folder.Write(std::string("sounds/") + c.file, c.bytes);
         const std::string name = c.file ? std::string(c.file) : "Missing";
         const std::string asked = name.ends_with(".wav") ? name.substr(0, name.size() - 4) : name;
         world.Log().Clear();
