@@ -1,32 +1,20 @@
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include <glm/glm.hpp>
-
 #include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
-#include "game/flow/PhaseController.h"
+#include "game/play/Bot.h"
 
 namespace {
 
 constexpr float FrameDelta = 1.0f / 60.0f;
 
-/// Screen centre of the active element with this name, in pixels.
-glm::vec2 CenterOf(Engine::World& world, const std::string& name)
-{
-    Engine::UI::Canvas::ForceUpdateCanvases(world);
-    return world.Find(name)->GetComponent<Engine::UI::RectTransform>()->ScreenCenter();
-}
-
-/// One ride of the test level on a fresh install, as a player makes it: the scene loads, the start
-/// button is tapped, the gas is held until the level-complete panel shows. Returns the frames it took,
-/// or -1 when the ride did not complete.
+/// One ride of the first level on a fresh install (the first-run tutorial included), played the way a
+/// player does through the bot: the scene loads, the start button is tapped, the gas held, every arrow
+/// swiped the right way, the result panel's button tapped. Returns the frames it took, or -1 when the
+/// ride did not complete.
 int Ride()
 {
     Engine::PlayerPrefs::UseMemory();
@@ -34,26 +22,23 @@ int Ride()
     Engine::World world;
     Engine::World::SetCurrent(&world);
     Game::AddGameSystems(world);
-    if (!world.LoadSceneNow("Main")) return -1;
-    int frames = 0;
-    world.Step(FrameDelta);
-    ++frames;
-    const glm::vec2 start = CenterOf(world, "StartButton");
-    Engine::Input::FeedPointerDown(0, start);
-    Engine::Input::FeedPointerUp(0, start);
-    world.Step(FrameDelta);
-    ++frames;
-    Engine::Input::FeedPointerDown(0, CenterOf(world, "GasButton"));
-    for (; frames < 20000; ++frames) {
-        world.Step(FrameDelta);
-        const Game::PhaseController* phases = Game::PhaseController::Instance();
-        if (phases && phases->CurrentPhase() == Game::Phase::FourthPhase) break;
+    int frames = -1;
+    if (world.LoadSceneNow("Main")) {
+        Game::Play::Bot bot(Game::Play::BotMode::Correct, 1);
+        int frame = 0;
+        for (; !bot.Finished() && frame < 20000; ++frame) {
+            bot.BeforeFrame(world);
+            world.Step(FrameDelta);
+            bot.AfterFrame(world);
+        }
+        if (bot.Finished() && !bot.Rides().empty() && bot.Rides().front().outcome == Game::Play::RideOutcome::Complete)
+            frames = frame;
     }
     Engine::World::SetCurrent(nullptr);
-    return frames < 20000 ? frames + 1 : -1;
+    return frames;
 }
 
-/// Whole rides of the test level at 1/60 s frames, scene loads included; "frames_per_second" is the
+/// Whole rides of the first level at 1/60 s frames, scene loads included; "frames_per_second" is the
 /// rate of game frames the machine runs through.
 void BM_WholeRide(benchmark::State& state)
 {

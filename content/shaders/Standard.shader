@@ -7,7 +7,9 @@
 //    runs from _FogBottomColor at the bottom of the screen to _FogTopColor at the top, its alpha the
 //    fog's strength;
 //  LUT: _ColorGrade_LUT is a strip of _LutColors slices (width _LutColors^2, height _LutColors, blue
-//    picks the slice), blended in by _LutIntensity.
+//    picks the slice), blended in by _LutIntensity. Declared as a sampler3D, the renderer hands it over
+//    as a volume of those slices, so one trilinear read grades a colour (blue between slices included);
+//    without a texture (MAINTEX_WHITE) the grade is worked out per vertex.
 // MAINTEX_WHITE is the renderer's: on while _MainTex is the plain white texture, which needs no sample.
 #pragma queue Geometry
 #pragma keywords SCREENSPACE_FOG LUT SPECULAR
@@ -30,9 +32,17 @@ uniform vec4 _FogTopColor;
 uniform vec4 _FogBottomColor;
 uniform float _FogStart;
 uniform float _FogLength;
-uniform sampler2D _ColorGrade_LUT;
+uniform sampler3D _ColorGrade_LUT;
 uniform int _LutColors;
 uniform float _LutIntensity;
+
+vec3 GradeColor(vec3 color)
+{
+    // Texel centres: step k of n at (k + 0.5) / n.
+    float n = float(max(_LutColors, 2));
+    vec3 graded = texture(_ColorGrade_LUT, clamp(color, 0.0, 1.0) * ((n - 1.0) / n) + 0.5 / n).rgb;
+    return mix(color, graded, clamp(_LutIntensity, 0.0, 1.0));
+}
 
 #section vertex
 out vec2 v_Uv;
@@ -71,36 +81,37 @@ void main()
     v_Tint.rgb *= 1.0 - fog;
     v_Specular = v_Specular * (1.0 - fog) + fogColor.rgb * fog;
 #endif
+#ifdef MAINTEX_WHITE
+    // Without a texture the pixel's colour is the interpolated tint and highlight, added here so that
+    // a pixel interpolates one colour; graded here too, per vertex, the grade costs a pixel nothing
+    // (it is smooth across a triangle).
+    v_Tint.rgb += v_Specular;
+#ifdef LUT
+    v_Tint.rgb = GradeColor(v_Tint.rgb);
+#endif
+#endif
 }
 
 #section fragment
-in vec2 v_Uv;
 in vec4 v_Tint;
-in vec3 v_Specular;
 out vec4 fragColor;
 
-vec3 GradeColor(vec3 color)
+#ifdef MAINTEX_WHITE
+void main()
 {
-    float n = float(max(_LutColors, 2));
-    vec3 s = clamp(color, 0.0, 1.0) * (n - 1.0);
-    float slice = floor(s.b);
-    float next = min(slice + 1.0, n - 1.0);
-    vec2 inSlice = vec2(s.r + 0.5, s.g + 0.5);
-    vec3 a = texture(_ColorGrade_LUT, vec2((slice * n + inSlice.x) / (n * n), inSlice.y / n)).rgb;
-    vec3 b = texture(_ColorGrade_LUT, vec2((next * n + inSlice.x) / (n * n), inSlice.y / n)).rgb;
-    return mix(color, mix(a, b, s.b - slice), clamp(_LutIntensity, 0.0, 1.0));
+    fragColor = v_Tint;  // drawn with the plain white texture: nothing to sample, the rest done per vertex
 }
+#else
+in vec2 v_Uv;
+in vec3 v_Specular;
 
 void main()
 {
-#ifdef MAINTEX_WHITE
-    vec4 surface = v_Tint;  // drawn with the plain white texture: nothing to sample
-#else
     vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
-#endif
     vec3 color = surface.rgb + v_Specular;
 #ifdef LUT
     color = GradeColor(color);
 #endif
     fragColor = vec4(color, surface.a);
 }
+#endif

@@ -3,9 +3,11 @@
 // fully). The phase is the vertex's texture coordinate channel 3, z, times _OffsetPhase radians: the
 // vertex-animation shifter writes a per-object offset there (0 to 1000; the default makes 1000 one
 // whole cycle), so copies of one object don't move in step. Lit per vertex like Standard and shaded
-// by the same scene-look fog and colour grading (SCREENSPACE_FOG, LUT).
+// by the same scene-look fog and colour grading (SCREENSPACE_FOG, LUT), worked out the same way: fog
+// per vertex, the grade with one read of the lookup volume, per vertex without a texture.
 #pragma queue Geometry
 #pragma keywords SCREENSPACE_FOG LUT
+#pragma white_keyword _MainTex MAINTEX_WHITE
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
 #pragma property _MainTex_ST vector 1 1 0 0
@@ -24,14 +26,23 @@ uniform vec4 _FogTopColor;
 uniform vec4 _FogBottomColor;
 uniform float _FogStart;
 uniform float _FogLength;
-uniform sampler2D _ColorGrade_LUT;
+uniform sampler3D _ColorGrade_LUT;
 uniform int _LutColors;
 uniform float _LutIntensity;
+
+vec3 GradeColor(vec3 color)
+{
+    // Texel centres: step k of n at (k + 0.5) / n.
+    float n = float(max(_LutColors, 2));
+    vec3 graded = texture(_ColorGrade_LUT, clamp(color, 0.0, 1.0) * ((n - 1.0) / n) + 0.5 / n).rgb;
+    return mix(color, graded, clamp(_LutIntensity, 0.0, 1.0));
+}
 
 #section vertex
 out vec2 v_Uv;
 out vec4 v_Tint;
-out float v_Fog;
+// Added after the texture: the fog's colour.
+out vec3 v_Added;
 
 void main()
 {
@@ -41,39 +52,46 @@ void main()
     vec3 n = normalize(mat3(transpose(_WorldToObject)) * a_Normal);
     vec3 diffuse = _AmbientColor.rgb + _LightColor.rgb * max(dot(n, normalize(_LightDirection.xyz)), 0.0);
     v_Tint = vec4(_Color.rgb * a_Color.rgb * diffuse, _Color.a);
+    v_Added = vec3(0.0);
     v_Uv = a_TexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_Fog = ((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001);
     gl_Position = _MatrixVP * world;
+#ifdef SCREENSPACE_FOG
+    // As in Standard: the share from the view depth's ramp, the colour from the vertex's screen height.
+    float ramp = clamp(((_MatrixV * world).z * _ProjectionParams.w - _FogStart) / max(_FogLength, 0.0001), 0.0, 1.0);
+    float screenY = clamp(gl_Position.y / max(gl_Position.w, 0.0001) * 0.5 + 0.5, -1.0, 2.0);
+    vec4 fogColor = mix(_FogBottomColor, _FogTopColor, screenY);
+    float fog = ramp * fogColor.a;
+    v_Tint.rgb *= 1.0 - fog;
+    v_Added = fogColor.rgb * fog;
+#endif
+#ifdef MAINTEX_WHITE
+    v_Tint.rgb += v_Added;
+#ifdef LUT
+    v_Tint.rgb = GradeColor(v_Tint.rgb);
+#endif
+#endif
 }
 
 #section fragment
-in vec2 v_Uv;
 in vec4 v_Tint;
-in float v_Fog;
 out vec4 fragColor;
 
-vec3 GradeColor(vec3 color)
+#ifdef MAINTEX_WHITE
+void main()
 {
-    float n = float(max(_LutColors, 2));
-    vec3 s = clamp(color, 0.0, 1.0) * (n - 1.0);
-    float slice = floor(s.b);
-    float next = min(slice + 1.0, n - 1.0);
-    vec2 inSlice = vec2(s.r + 0.5, s.g + 0.5);
-    vec3 a = texture(_ColorGrade_LUT, vec2((slice * n + inSlice.x) / (n * n), inSlice.y / n)).rgb;
-    vec3 b = texture(_ColorGrade_LUT, vec2((next * n + inSlice.x) / (n * n), inSlice.y / n)).rgb;
-    return mix(color, mix(a, b, s.b - slice), clamp(_LutIntensity, 0.0, 1.0));
+    fragColor = v_Tint;
 }
+#else
+in vec2 v_Uv;
+in vec3 v_Added;
 
 void main()
 {
     vec4 surface = texture(_MainTex, v_Uv) * v_Tint;
-    vec3 color = surface.rgb;
-#ifdef SCREENSPACE_FOG
-    vec4 fogColor = mix(_FogBottomColor, _FogTopColor, clamp(gl_FragCoord.y / _ScreenParams.y, 0.0, 1.0));
-    color = mix(color, fogColor.rgb, clamp(v_Fog, 0.0, 1.0) * fogColor.a);
-#endif
+    vec3 color = surface.rgb + v_Added;
 #ifdef LUT
     color = GradeColor(color);
 #endif
     fragColor = vec4(color, surface.a);
 }
+#endif

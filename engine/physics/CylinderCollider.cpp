@@ -5,46 +5,20 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/physics/PhysicsMath.h"
-
 namespace Engine {
 
 CylinderCollider::CylinderCollider() = default;
 CylinderCollider::~CylinderCollider() = default;
 
-void CylinderCollider::Reflect(TypeBuilder<CylinderCollider>& t)
-{
-    t.Base<Collider>()
-        .Field("m_radius", &CylinderCollider::m_radius)
-        .Field("m_height", &CylinderCollider::m_height)
-        .Field("m_direction", &CylinderCollider::m_direction);
-}
-
-void CylinderCollider::SetRadius(float radius)
-{
-    m_radius = radius;
-    Changed();
-}
-
-void CylinderCollider::SetHeight(float height)
-{
-    m_height = height;
-    Changed();
-}
-
-void CylinderCollider::SetDirection(int direction)
-{
-    m_direction = direction;
-    Changed();
-}
+void CylinderCollider::Reflect(TypeBuilder<CylinderCollider>& t) { t.Base<RoundCollider>(); }
 
 std::unique_ptr<btCollisionShape> CylinderCollider::CreateShape(const glm::vec3& scale)
 {
     float radius, height;
-    PhysicsMath::RoundShapeSize(m_radius, m_height, m_direction, scale, radius, height);
+    ScaledSize(scale, radius, height);
     const float half = height * 0.5f;
     std::unique_ptr<btCollisionShape> shape;
-    switch (m_direction) {
+    switch (Axis()) {
         case 0: shape = std::make_unique<btCylinderShapeX>(btVector3(half, radius, radius)); break;
         case 2: shape = std::make_unique<btCylinderShapeZ>(btVector3(radius, radius, half)); break;
         default: shape = std::make_unique<btCylinderShape>(btVector3(radius, half, radius)); break;
@@ -57,7 +31,7 @@ std::unique_ptr<btCollisionShape> CylinderCollider::CreateShape(const glm::vec3&
 float CylinderCollider::Volume(const glm::vec3& scale) const
 {
     float radius, height;
-    PhysicsMath::RoundShapeSize(m_radius, m_height, m_direction, scale, radius, height);
+    ScaledSize(scale, radius, height);
     return glm::pi<float>() * radius * radius * height;
 }
 

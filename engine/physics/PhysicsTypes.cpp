@@ -8,6 +8,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/RoundCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -18,6 +19,7 @@ void RegisterPhysicsTypes()
     RegisterType<Collider>("Collider");
     RegisterType<BoxCollider>("BoxCollider");
     RegisterType<SphereCollider>("SphereCollider");
+    RegisterType<RoundCollider>("RoundCollider");
     RegisterType<CapsuleCollider>("CapsuleCollider");
     RegisterType<CylinderCollider>("CylinderCollider");
     RegisterType<MeshCollider>("MeshCollider");

@@ -9,6 +9,7 @@ list(APPEND ENGINE_SOURCES
   physics/Collider.cpp
   physics/BoxCollider.cpp
   physics/SphereCollider.cpp
+  physics/RoundCollider.cpp
   physics/CapsuleCollider.cpp
   physics/CylinderCollider.cpp
   physics/MeshCollider.cpp

@@ -94,7 +94,7 @@ bool GlProgram::Build(const Shader& shader, std::uint32_t keywordMask, std::stri
         u.propertyId = Shader::PropertyToID(uniformName);
         u.location = glGetUniformLocation(m_program, uniformName.c_str());
         u.type = type;
-        if (type == GL_SAMPLER_2D) {
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_3D) {
             u.unit = nextUnit++;
             glUniform1i(u.location, u.unit);
         }

@@ -34,6 +34,17 @@ const GlTexture& GpuResources::TextureFor(const std::shared_ptr<Texture2D>& text
     return *entry.gl;
 }
 
+const GlVolumeTexture& GpuResources::VolumeTextureFor(const std::shared_ptr<Texture2D>& texture)
+{
+    auto& entry = m_volumes[texture->InstanceId()];
+    if (!entry.gl) {
+        entry.gl = std::make_unique<GlVolumeTexture>();
+        entry.data = texture;
+    }
+    if (entry.gl->UploadedVersion() != texture->Version()) entry.gl->Upload(*texture);
+    return *entry.gl;
+}
+
 const GlProgram* GpuResources::ProgramFor(const std::shared_ptr<Shader>& shader, std::uint32_t keywordMask)
 {
     auto& variants = m_programs[shader->InstanceId()];
@@ -58,6 +69,7 @@ void GpuResources::CollectUnused()
 {
     std::erase_if(m_meshes, [](const auto& pair) { return pair.second.data.expired(); });
     std::erase_if(m_textures, [](const auto& pair) { return pair.second.data.expired(); });
+    std::erase_if(m_volumes, [](const auto& pair) { return pair.second.data.expired(); });
     std::erase_if(m_programs, [](const auto& pair) {
         return pair.second.empty() || pair.second.begin()->second.data.expired();
     });
@@ -67,6 +79,7 @@ void GpuResources::Clear()
 {
     m_meshes.clear();
     m_textures.clear();
+    m_volumes.clear();
     m_programs.clear();
 }
 

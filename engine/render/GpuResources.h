@@ -7,6 +7,7 @@
 #include "engine/render/GlMesh.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlTexture.h"
+#include "engine/render/GlVolumeTexture.h"
 
 namespace Engine {
 
@@ -22,6 +23,8 @@ public:
     const GlMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
     /// The uploaded texture, current with `texture`'s texels.
     const GlTexture& TextureFor(const std::shared_ptr<Texture2D>& texture);
+    /// The texture's slices uploaded as a 3D texture (for `sampler3D` uniforms), current with its texels.
+    const GlVolumeTexture& VolumeTextureFor(const std::shared_ptr<Texture2D>& texture);
     /// The compiled variant, or nullptr when it doesn't compile (the driver's message is logged once).
     const GlProgram* ProgramFor(const std::shared_ptr<Shader>& shader, std::uint32_t keywordMask);
 
@@ -43,6 +46,7 @@ private:
 
     std::unordered_map<std::uint64_t, Entry<Mesh, GlMesh>> m_meshes;
     std::unordered_map<std::uint64_t, Entry<Texture2D, GlTexture>> m_textures;
+    std::unordered_map<std::uint64_t, Entry<Texture2D, GlVolumeTexture>> m_volumes;
     /// Keyed by shader and keyword mask; a failed variant keeps a null program.
     std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, Entry<Shader, GlProgram>>> m_programs;
 };

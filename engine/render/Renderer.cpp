@@ -370,6 +370,12 @@ void Renderer::ApplyMaterial(const GlProgram& program, const Material& material)
             glBindTexture(GL_TEXTURE_2D, m_resources.TextureFor(texture).Id());
             break;
         }
+        case GL_SAMPLER_3D: {
+            const std::shared_ptr<Texture2D> texture = ResolveTexture(u.propertyId, material);
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+            glBindTexture(GL_TEXTURE_3D, m_resources.VolumeTextureFor(texture).Id());
+            break;
+        }
         default: break;
         }
     }

@@ -65,6 +65,9 @@ int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, in
     std::vector<Batch> batches;
     auto addQuad = [&](const std::array<glm::vec2, 4>& c, const glm::vec4& uv, const glm::vec4& color,
                        const std::shared_ptr<Texture2D>& texture) {
+        // Blended by its alpha, a quad of alpha 0 leaves every pixel as it was: skipped, so that an
+        // invisible touch surface over the whole screen costs no full-screen pass.
+        if (color.a <= 0.0f) return;
         const std::shared_ptr<Texture2D>& t = texture ? texture : Texture2D::White();
         if (batches.empty() || batches.back().texture != t) batches.push_back({t, vertices.size() / 4, 0});
         ++batches.back().quads;

@@ -42,7 +42,8 @@ std::unordered_map<std::string, std::shared_ptr<Shader>>& Cache()
 constexpr const char* Header =
     "#version 300 es\n"
     "precision highp float;\n"
-    "precision highp int;\n";
+    "precision highp int;\n"
+    "precision mediump sampler3D;\n";
 
 constexpr const char* Builtins =
     "uniform mat4 _ObjectToWorld;\n"

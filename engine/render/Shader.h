@@ -31,6 +31,8 @@ namespace Engine {
 ///  - "#pragma property _Name float|int|color|vector|texture default...": declared properties and their
 ///    defaults ("texture white" or "texture black");
 ///  - "#pragma blend SRC DST": factors as numbers 0-10, BlendMode names or int property names;
+/// A `sampler3D` uniform takes a texture property like a `sampler2D` one, read as a volume of square
+/// slices side by side along the texture's width (GlVolumeTexture), e.g. a colour lookup strip.
 ///  - "#pragma zwrite on|off", "#pragma ztest less|lequal|equal|greater|gequal|always",
 ///    "#pragma cull back|front|off".
 class Shader final : public Object {

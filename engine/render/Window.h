@@ -37,7 +37,7 @@ struct WindowSettings {
 /// while the window is open. It keeps Screen's size and orientation equal to its viewport (the whole
 /// drawable area unless WindowSettings::maxAspect bars it) and turns SDL's events into listener calls:
 /// mouse and touch as pointer reports in viewport pixels with y upward (the mouse as
-/// Input::MousePointerId, fingers by touch index from 0), keys as KeyCode. One window at a time per process.
+/// Input::MousePointerId, fingers by touch index from 0), keys as KeyCode (KeyCodeFromSdl). One window at a time per process.
 class Window {
 public:
     Window() = default;
@@ -76,9 +76,6 @@ public:
 
     /// Sets Screen's size and orientation from the viewport (done on open and on every resize).
     void SyncScreen();
-
-    /// Maps an SDL key code (SDL_Keycode) to ours; KeyCode::None for keys we don't track.
-    static KeyCode TranslateKey(int sdlKey);
 
 private:
     WindowSettings m_settings;

@@ -7,6 +7,7 @@ list(APPEND ENGINE_SOURCES
   render/GlProgram.cpp
   render/GlMesh.cpp
   render/GlTexture.cpp
+  render/GlVolumeTexture.cpp
   render/GlStreamBuffer.cpp
   render/GpuResources.cpp
   render/ScreenRenderer.cpp

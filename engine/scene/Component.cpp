@@ -70,6 +70,7 @@ void Component::MoveTo(LifeState to)
         return;
     }
     m_life = to;
+    if (to == LifeState::Destroyed && m_gameObject && m_gameObject->GetWorld()) m_gameObject->GetWorld()->NoteStructureChange();
 }
 
 void Component::UpdateRunnable()

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Assert.h"
@@ -104,6 +105,21 @@ private:
 
 namespace Engine {
 
+namespace Detail {
+
+/// `component` as a T, or nullptr. A final class can only be the component's exact type, which a
+/// typeid comparison tells far more cheaply than dynamic_cast's walk of the class hierarchy.
+template <class T>
+T* ComponentAs(Component* component)
+{
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
+}
+
+}  // namespace Detail
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args)
 {
@@ -117,7 +133,7 @@ T* GameObject::GetComponent() const
 {
     for (const auto& c : m_components) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = Detail::ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -128,7 +144,7 @@ std::vector<T*> GameObject::GetComponents() const
     std::vector<T*> out;
     for (const auto& c : m_components) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = Detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -140,7 +156,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && IsTemplate() && !m_activeSelf) return;
     for (const auto& c : m_components) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = Detail::ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -182,6 +182,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     self.m_parent = newParent;
     if (newParent) newParent->m_children.push_back(&self);
+    if (self.m_world) self.m_world->NoteStructureChange();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
@@ -90,6 +91,7 @@ GameObject* World::InstantiateDetached(const GameObject& source, GameObject* par
 
 void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects)
 {
+    NoteStructureChange();
     std::vector<Handle<GameObject>> roots;
     for (auto& object : objects) {
         GameObject* o = object.get();
@@ -114,6 +116,7 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects)
 
 void World::Register(Component* component)
 {
+    NoteStructureChange();
     if (typeid(*component) == typeid(Transform)) return;
     component->m_worldIndex = m_components.size();
     m_components.push_back(component);
@@ -121,6 +124,7 @@ void World::Register(Component* component)
 
 void World::Unregister(Component* component)
 {
+    NoteStructureChange();
     const std::size_t i = component->m_worldIndex;
     if (i < m_components.size() && m_components[i] == component) {
         m_components[i] = nullptr;
@@ -131,6 +135,12 @@ void World::Unregister(Component* component)
 }
 
 // ---- queries --------------------------------------------------------------------------------------------
+
+std::size_t World::NextSearchSlot()
+{
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 std::vector<GameObject*> World::Objects() const
 {

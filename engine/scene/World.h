@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,10 +102,17 @@ public:
     GameObject* Find(const std::string& name) const;
     /// The first active object with this tag, or nullptr.
     GameObject* FindWithTag(const std::string& tag) const;
+    /// The first component that is a T on a live object (active ones only unless `includeInactive`), in
+    /// object creation order and then component order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    /// Every such component, in the same order. A search is kept per type until the world's structure
+    /// changes (see StructureVersion), so repeating one in every frame costs a copy of its result.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Goes up whenever what the searches above can see changes: a component added or destroyed, an
+    /// object created, destroyed, activated, deactivated or moved in the hierarchy, a scene loaded.
+    std::uint64_t StructureVersion() const { return m_structureVersion; }
 
     /// Adds a system; the world owns it. Systems run in the order they were added.
     template <class T>
@@ -153,6 +161,31 @@ private:
                                     const glm::quat* rotation);
     IWorldSystem* FindSystemByType(std::type_index type) const;
 
+    void NoteStructureChange() { ++m_structureVersion; }
+    /// Walks every live object for components that are a T: the search FindObjectsOfType keeps.
+    template <class T>
+    std::vector<T*> SearchObjectsOfType(bool includeInactive) const;
+    /// A process-wide small number for each type searched for, indexing m_searches.
+    static std::size_t NextSearchSlot();
+    template <class T>
+    static std::size_t SearchSlot()
+    {
+        static const std::size_t slot = NextSearchSlot();
+        return slot;
+    }
+
+    /// One type's kept searches, each with the structure version it was made at; [0] active objects
+    /// only, [1] inactive ones too. Pointers are the T* (the slot's type) stored as void*.
+    struct KeptSearch {
+        std::uint64_t version[2] = {0, 0};
+        std::vector<void*> found[2];
+        /// FindObjectOfType's answer when no whole list is current: it stops at the first match.
+        std::uint64_t firstVersion[2] = {0, 0};
+        void* first[2] = {nullptr, nullptr};
+    };
+    template <class T>
+    KeptSearch& KeptSearchOf() const;
+
     static inline World* s_current = nullptr;
 
     /// Makes a world current for the length of a frame or a load, then puts the previous one back.
@@ -194,6 +227,9 @@ private:
     bool m_hasPendingScene = false;
     double m_fixedAccumulator = 0.0;
     int m_stepsLastFrame = 0;
+    // Starts at 1: a kept search at version 0 has never been made.
+    std::uint64_t m_structureVersion = 1;
+    mutable std::vector<KeptSearch> m_searches;
 };
 
 /// Copies a template into the current world (see World::Instantiate).
@@ -216,17 +252,54 @@ public:
 };
 
 template <class T>
+World::KeptSearch& World::KeptSearchOf() const
+{
+    const std::size_t slot = SearchSlot<T>();
+    if (slot >= m_searches.size()) m_searches.resize(slot + 1);
+    return m_searches[slot];
+}
+
+template <class T>
 T* World::FindObjectOfType(bool includeInactive) const
 {
-    for (const auto& o : m_objects) {
-        if (!o || o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
-        if (T* t = o->GetComponent<T>()) return t;
+    KeptSearch& kept = KeptSearchOf<T>();
+    const int which = includeInactive ? 1 : 0;
+    // The first of the whole list: objects in order, the first matching component of each.
+    if (kept.version[which] == m_structureVersion)
+        return kept.found[which].empty() ? nullptr : static_cast<T*>(kept.found[which].front());
+    if (kept.firstVersion[which] != m_structureVersion) {
+        kept.first[which] = nullptr;
+        for (const auto& o : m_objects) {
+            if (!o || o->m_destroyed || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) {
+                kept.first[which] = t;
+                break;
+            }
+        }
+        kept.firstVersion[which] = m_structureVersion;
     }
-    return nullptr;
+    return static_cast<T*>(kept.first[which]);
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
+{
+    KeptSearch& kept = KeptSearchOf<T>();
+    const int which = includeInactive ? 1 : 0;
+    if (kept.version[which] != m_structureVersion) {
+        std::vector<T*> found = SearchObjectsOfType<T>(includeInactive);
+        kept.found[which].assign(found.begin(), found.end());
+        kept.version[which] = m_structureVersion;
+        return found;
+    }
+    std::vector<T*> out;
+    out.reserve(kept.found[which].size());
+    for (void* p : kept.found[which]) out.push_back(static_cast<T*>(p));
+    return out;
+}
+
+template <class T>
+std::vector<T*> World::SearchObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
     for (const auto& o : m_objects) {

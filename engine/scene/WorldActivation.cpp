@@ -40,6 +40,7 @@ void World::Activate(GameObject& object)
 void World::MarkActive(GameObject& object, std::vector<Handle<GameObject>>& order)
 {
     object.m_activeInHierarchy = true;
+    if (object.m_world) object.m_world->NoteStructureChange();
     order.emplace_back(&object);
     for (GameObject* child : object.m_children)
         if (child->m_activeSelf && !child->m_activeInHierarchy && !child->m_destroyed) MarkActive(*child, order);
@@ -80,6 +81,7 @@ void World::Deactivate(GameObject& object, bool destroying)
 void World::MarkInactive(GameObject& object, std::vector<Handle<GameObject>>& order)
 {
     object.m_activeInHierarchy = false;
+    if (object.m_world) object.m_world->NoteStructureChange();
     order.emplace_back(&object);
     for (GameObject* child : object.m_children)
         if (child->m_activeInHierarchy) MarkInactive(*child, order);

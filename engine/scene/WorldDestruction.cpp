@@ -88,6 +88,7 @@ void World::DestroyHierarchyNow(GameObject& object)
     for (GameObject* o : order) {
         if (o->m_destroyed) continue;
         o->m_destroyed = true;
+        NoteStructureChange();
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
             if (c->IsDestroyed()) continue;
@@ -169,6 +170,7 @@ void World::FlushDestroyed()
 
 void World::Compact()
 {
+    if (m_componentHoles || m_objectHoles) NoteStructureChange();
     if (m_componentHoles) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < m_components.size(); ++r) {

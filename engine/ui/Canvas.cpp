@@ -80,12 +80,43 @@ void Canvas::Place()
 void Canvas::UpdateLayout()
 {
     Place();
-    for (RectTransform* element : GetGameObject().GetComponentsInChildren<RectTransform>(true)) element->UpdateLayout();
+    m_laidOutElements = GetGameObject().GetComponentsInChildren<RectTransform>(true);
+    for (RectTransform* element : m_laidOutElements) element->UpdateLayout();
+    const World* world = GetWorld();
+    m_laidOutStructure = world ? world->StructureVersion() : 0;
+    m_laidOutWidth = Screen::Width();
+    m_laidOutHeight = Screen::Height();
+}
+
+bool Canvas::NeedsWholeLayout() const
+{
+    const World* world = GetWorld();
+    return !world || world->StructureVersion() != m_laidOutStructure || Screen::Width() != m_laidOutWidth ||
+           Screen::Height() != m_laidOutHeight;
+}
+
+bool Canvas::NeedsLayout() const
+{
+    if (NeedsWholeLayout()) return true;
+    for (const RectTransform* element : m_laidOutElements)
+        if (element->NeedsLayout()) return true;
+    return false;
+}
+
+void Canvas::UpdateKeptLayout()
+{
+    if (NeedsWholeLayout()) {
+        UpdateLayout();
+        return;
+    }
+    Place();
+    for (RectTransform* element : m_laidOutElements)
+        if (element->NeedsLayout()) element->UpdateLayout();
 }
 
 void Canvas::ForceUpdateCanvases(World& world)
 {
-    for (Canvas* canvas : RootCanvases(world, false)) canvas->UpdateLayout();
+    for (Canvas* canvas : RootCanvases(world, false)) canvas->UpdateKeptLayout();
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world, bool activeOnly)

@@ -61,6 +61,7 @@ glm::vec2 RectTransform::AnchoredPosition() const { return ResolveAnchored(); }
 void RectTransform::SetAnchoredPosition(glm::vec2 position)
 {
     m_anchoredPosition.value = position;
+    m_layoutFinal = false;
     if (PlacedByCanvas()) return;
     m_placed = true;
     const glm::vec2 reference = AnchorReference();
@@ -164,12 +165,18 @@ glm::vec2 RectTransform::ResolveAnchored() const
     return MovedByOthers(local) ? local - PlacedAgainst() : m_anchoredPosition.value;
 }
 
-void RectTransform::UpdateLayout()
+bool RectTransform::Relayout()
 {
+    const bool wasPlaced = m_placed;
     if (PlacedByCanvas()) {
         m_placed = true;
-        return;
+        return !wasPlaced;
     }
+    const glm::vec2 anchoredBefore = m_anchoredPosition.value;
+    const glm::vec2 writtenLocal = m_writtenLocal;
+    const glm::vec2 writtenReference = m_writtenReference;
+    const std::uint64_t writtenParent = m_writtenParent;
+    const std::uint64_t transformBefore = GetTransform().Version();
     const glm::vec2 local(GetTransform().LocalPosition());
     const glm::vec2 reference = AnchorReference();
     glm::vec2 target;
@@ -183,6 +190,15 @@ void RectTransform::UpdateLayout()
     }
     m_placed = true;
     Write(target, reference);
+    return !wasPlaced || m_anchoredPosition.value != anchoredBefore || m_writtenLocal != writtenLocal ||
+           m_writtenReference != writtenReference || m_writtenParent != writtenParent ||
+           GetTransform().Version() != transformBefore;
+}
+
+void RectTransform::UpdateLayout()
+{
+    m_layoutFinal = !Relayout();
+    m_laidOutVersion = GetTransform().Version();
 }
 
 void RectTransform::Write(glm::vec2 local, glm::vec2 reference)

@@ -72,6 +72,12 @@ protected:
 
 private:
     friend void NoteCopied(RectTransform& copy);
+    friend class Canvas;
+
+    /// The layout itself; true when it changed the Transform or what the layout keeps about it.
+    bool Relayout();
+    /// The Transform moved or the last layout still changed something (see Canvas).
+    bool NeedsLayout() const { return !m_layoutFinal || GetTransform().Version() != m_laidOutVersion; }
 
     Rect ParentRect() const;
     bool PlacedByCanvas() const;
@@ -95,6 +101,9 @@ private:
     std::uint64_t m_writtenParent = 0;
     bool m_copied = false;
     glm::vec2 m_localAtCopy{0.0f};
+    // Whether the last layout changed nothing, and the Transform's version it left.
+    bool m_layoutFinal = false;
+    std::uint64_t m_laidOutVersion = 0;
 };
 
 }  // namespace Engine::UI

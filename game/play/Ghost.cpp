@@ -24,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/flow/UIManager.h"
+#include "game/play/LineReader.h"
 #include "game/play/PlaySession.h"
 #include "game/play/ReplayRecorder.h"
 #include "game/vehicles/IVehicle.h"
@@ -96,19 +97,13 @@ std::optional<GhostRide> ParseGhost(std::string_view bytes, std::string& error)
     std::size_t expected = 0;
     bool haveHeader = false;
     bool ended = false;
-    int line = 0;
-    std::size_t at = 0;
+    LineReader lines(bytes);
     auto fail = [&](const std::string& what) {
-        error = Engine::ContentText("line {}: {}", line, what);
+        error = Engine::ContentText("line {}: {}", std::max(lines.Line(), 1), what);
         return std::nullopt;
     };
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) end = bytes.size();
-        const std::string_view text = bytes.substr(at, end - at);
-        at = end + 1;
-        ++line;
-        if (text.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    std::string_view text;
+    while (lines.Next(text)) {
         if (ended) return fail("text after the end line");
         const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
         if (json.is_discarded()) return fail("not valid JSON");
@@ -143,7 +138,6 @@ std::optional<GhostRide> ParseGhost(std::string_view bytes, std::string& error)
         if (!ghost.samples.empty() && s.time < ghost.samples.back().time) return fail("the samples go back in time");
         ghost.samples.push_back(s);
     }
-    line = std::max(line, 1);
     if (!haveHeader) return fail("the file is empty");
     if (!ended) return fail("the file ends without its end line (cut short?)");
     return ghost;

@@ -10,6 +10,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/reflect/ContentReport.h"
+#include "game/play/LineReader.h"
 
 namespace Game::Play {
 namespace {
@@ -212,15 +213,10 @@ ReplayParseResult ParseReplay(std::string_view bytes)
     Replay replay;
     long long expected = -1;
     bool ended = false;
-    int line = 0;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) end = bytes.size();
-        const std::string_view text = bytes.substr(at, end - at);
-        at = end + 1;
-        ++line;
-        if (text.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    LineReader lines(bytes);
+    std::string_view text;
+    while (lines.Next(text)) {
+        const int line = lines.Line();
         Reader reader(line);
         if (ended) {
             result.error = Engine::ContentText("line {}: text after the end line", line);
@@ -270,7 +266,7 @@ ReplayParseResult ParseReplay(std::string_view bytes)
     }
     if (!ended) {
         result.error = Engine::ContentText("line {}: the file ends after {} of {} frames, without its end line (cut short?)",
-                                           line, replay.frames.size(), expected);
+                                           lines.Line(), replay.frames.size(), expected);
         return result;
     }
     result.replay = std::move(replay);

@@ -1,14 +1,7 @@
 #include "game/vehicles/Bike.h"
 
-#include <string>
-
-#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/routine/WaitForSeconds.h"
-#include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "game/flow/FieldReport.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/swipe/GasButton.h"
 #include "game/vehicles/AnimationController.h"
@@ -40,9 +33,7 @@ void Bike::Start()
 
 void Bike::FixedUpdate()
 {
-    const Wheel* wheel = m_wheel.Get();
-    if (m_stallWatch.Step(wheel ? &wheel->GetTransform() : nullptr, m_phaseController.Get(), m_isDead, Engine::Time::FixedDeltaTime))
-        Defeat();
+    if (m_stallWatch.StepFixed(m_wheel, m_phaseController, m_isDead)) Defeat();
 }
 
 void Bike::OnDestroy()
@@ -69,52 +60,25 @@ void Bike::Stop()
     m_speed = 0.0f;
 }
 
-void Bike::SetWheelSpeed(float speed)
-{
-    if (Wheel* wheel = m_wheel.Get()) wheel->SetSpeed(speed);
-    else ReportField(*this, "m_wheel", "is not set; the bike can't drive");
-}
+void Bike::SetWheelSpeed(float speed) { VehicleSupport::DriveWheel(*this, m_wheel, speed, "bike"); }
 
 void Bike::OnTriggerEnter(Engine::Collider& other)
 {
-    if (m_isDead) return;
-    Engine::GameObject& marker = other.GetGameObject();
-    if (marker.CompareTag(VehicleSupport::SecondPhaseTag)) {
+    VehicleSupport::TakeMarker(*this, other.GetGameObject(), m_phaseController, m_isDead, [this](VehicleSupport::Marker marker) {
+        if (marker != VehicleSupport::Marker::SecondPhase) return;
         if (AnimationController* animation = m_animationController.Get()) animation->SetTrigger("Flip1");
         else ReportField(*this, "m_animationController", "is not set; \"Flip1\" is not fired");
-        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->SecondPhase();
-        marker.SetActive(false);
-    } else if (marker.CompareTag(VehicleSupport::ThirdPhaseTag)) {
-        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->ThirdPhase();
-        marker.SetActive(false);
-    } else if (marker.CompareTag(VehicleSupport::FourthPhaseTag)) {
-        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->FourthPhase();
-        marker.SetActive(false);
-    } else if (marker.CompareTag(VehicleSupport::DeadZoneTag)) {
-        VehicleSupport::EndAtDeadZone(*this);
-        m_isDead = true;
-    }
+    });
 }
 
 void Bike::Defeat()
 {
-    StartRoutine(OpenGameOverScreen());
-    VehicleSupport::TurnOffPanels(*this);
-    m_isDead = true;
-    Engine::Time::SetTimeScale(0.75f);
-    if (AnimationController* animation = m_animationController.Get()) animation->StopAnimation();
-    else ReportField(*this, "m_animationController", "is not set; no animation is stopped");
-    ChangeCameraTarget();
-    VehicleSupport::SetModelActive(*this, m_characterModel, "m_characterModel", false);
-    VehicleSupport::SetModelActive(*this, m_ragdollModel, "m_ragdollModel", true);
+    VehicleSupport::Defeat(*this, OpenGameOverScreen(), m_isDead,
+                           {m_animationController, m_characterModel, m_ragdollModel, m_cameraTargetTransform, m_cameraList});
 }
 
 void Bike::ChangeCameraTarget() { VehicleSupport::Retarget(*this, m_cameraList, m_cameraTargetTransform); }
 
-Engine::Routine Bike::OpenGameOverScreen()
-{
-    co_await Engine::WaitForSeconds{m_gameOverScreenDelay};
-    VehicleSupport::GameOver(*this);
-}
+Engine::Routine Bike::OpenGameOverScreen() { return VehicleSupport::GameOverAfter(*this, m_gameOverScreenDelay); }
 
 }  // namespace Game

@@ -1,12 +1,6 @@
 #include "game/vehicles/Gyroscoter.h"
 
-#include <algorithm>
-
 #include "engine/physics/Collider.h"
-#include "engine/routine/WaitForSeconds.h"
-#include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
-#include "game/flow/FieldReport.h"
 #include "game/flow/PhaseController.h"
 #include "game/swipe/GasButton.h"
 #include "game/vehicles/AnimationController.h"
@@ -39,17 +33,14 @@ void Gyroscoter::Reflect(Engine::TypeBuilder<Gyroscoter>& t)
 
 float Gyroscoter::LeanAngle(float vz, float minAngle, float maxAngle, float maxVelocity)
 {
-    const float t = std::clamp((vz + maxVelocity) / (2.0f * maxVelocity), 0.0f, 1.0f);
-    return minAngle + (maxAngle - minAngle) * t;
+    return VehicleSupport::LeanAngle(vz, minAngle, maxAngle, maxVelocity);
 }
 
 void Gyroscoter::Start()
 {
     GasButton::OnPointerDownEvent.Subscribe(this, &Gyroscoter::Gas);
     GasButton::OnPointerUpEvent.Subscribe(this, &Gyroscoter::Brake);
-    if (!m_rigidbodyRoot) ReportField(*this, "m_rigidbodyRoot", "is not set; the rider doesn't lean");
-    if (!m_person) ReportField(*this, "m_person", "is not set; the rider doesn't lean");
-    if (!(m_maxVelocity > 0.0f)) ReportField(*this, "m_maxVelocity", "is not above 0; the rider doesn't lean");
+    VehicleSupport::CheckLean(*this, Lean());
 }
 
 void Gyroscoter::OnDestroy()
@@ -60,16 +51,13 @@ void Gyroscoter::OnDestroy()
 
 void Gyroscoter::FixedUpdate()
 {
-    const Wheel* wheel = m_wheel.Get();
-    if (m_stallWatch.Step(wheel ? &wheel->GetTransform() : nullptr, m_phaseController.Get(), m_isDead, Engine::Time::FixedDeltaTime))
-        Defeat();
+    if (m_stallWatch.StepFixed(m_wheel, m_phaseController, m_isDead)) Defeat();
+    VehicleSupport::Lean(Lean());
+}
 
-    const Engine::Rigidbody* root = m_rigidbodyRoot.Get();
-    Engine::Transform* person = m_person.Get();
-    if (!root || !person || !(m_maxVelocity > 0.0f)) return;
-    const float pitch = LeanAngle(root->Velocity().z, m_minAngle, m_maxAngle, m_maxVelocity);
-    const glm::vec3 euler = person->EulerAngles();
-    person->SetEulerAngles({pitch, euler.y, euler.z});
+VehicleSupport::LeanParts Gyroscoter::Lean() const
+{
+    return {m_rigidbodyRoot, m_person, m_minAngle, m_maxAngle, m_maxVelocity};
 }
 
 void Gyroscoter::Gas(Engine::UI::PointerEventData&) { SetWheelSpeed(75.0f); }
@@ -78,11 +66,7 @@ void Gyroscoter::Brake(Engine::UI::PointerEventData&) { SetWheelSpeed(0.0f); }
 
 void Gyroscoter::Stop() { SetWheelSpeed(0.0f); }
 
-void Gyroscoter::SetWheelSpeed(float speed)
-{
-    if (Wheel* wheel = m_wheel.Get()) wheel->SetSpeed(speed);
-    else ReportField(*this, "m_wheel", "is not set; the gyroscooter can't drive");
-}
+void Gyroscoter::SetWheelSpeed(float speed) { VehicleSupport::DriveWheel(*this, m_wheel, speed, "gyroscooter"); }
 
 void Gyroscoter::DoFlip()
 {
@@ -92,46 +76,24 @@ void Gyroscoter::DoFlip()
 
 void Gyroscoter::OnTriggerEnter(Engine::Collider& other)
 {
-    if (m_isDead) return;
-    Engine::GameObject& marker = other.GetGameObject();
-    if (marker.CompareTag(VehicleSupport::SecondPhaseTag)) {
-        DoFlip();
-        SetWheelSpeed(0.0f);
-        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->SecondPhase();
-        marker.SetActive(false);
-    } else if (marker.CompareTag(VehicleSupport::ThirdPhaseTag)) {
-        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->ThirdPhase();
-        marker.SetActive(false);
-    } else if (marker.CompareTag(VehicleSupport::FourthPhaseTag)) {
-        SetWheelSpeed(0.0f);
-        if (PhaseController* phases = VehicleSupport::Phases(*this, m_phaseController)) phases->FourthPhase();
-        marker.SetActive(false);
-    } else if (marker.CompareTag(VehicleSupport::DeadZoneTag)) {
-        VehicleSupport::EndAtDeadZone(*this);
-        m_isDead = true;
-    }
+    VehicleSupport::TakeMarker(*this, other.GetGameObject(), m_phaseController, m_isDead, [this](VehicleSupport::Marker marker) {
+        if (marker == VehicleSupport::Marker::SecondPhase) DoFlip();
+        if (marker == VehicleSupport::Marker::SecondPhase || marker == VehicleSupport::Marker::FourthPhase) SetWheelSpeed(0.0f);
+    });
 }
 
 void Gyroscoter::Defeat()
 {
-    StartRoutine(OpenGameOverScreen());
-    VehicleSupport::TurnOffPanels(*this);
-    m_isDead = true;
-    Engine::Time::SetTimeScale(0.75f);
-    if (AnimationController* animation = m_animationController.Get()) animation->StopAnimation();
-    else ReportField(*this, "m_animationController", "is not set; no animation is stopped");
-    ChangeCameraTarget();
-    VehicleSupport::SetModelActive(*this, m_characterModel, "m_characterModel", false);
-    if (Engine::Transform* ragdoll = m_ragdollModel.Get()) ragdoll->SetParent(nullptr, true);
-    VehicleSupport::SetModelActive(*this, m_ragdollModel, "m_ragdollModel", true);
+    VehicleSupport::Defeat(*this, OpenGameOverScreen(), m_isDead,
+                           {m_animationController, m_characterModel, m_ragdollModel, m_cameraTargetTransform, m_cameraList,
+                            /*detachRagdoll=*/true});
 }
 
 void Gyroscoter::ChangeCameraTarget() { VehicleSupport::Retarget(*this, m_cameraList, m_cameraTargetTransform); }
 
 Engine::Routine Gyroscoter::OpenGameOverScreen()
 {
-    co_await Engine::WaitForSeconds{m_gameOverScreenDelay};
-    VehicleSupport::GameOver(*this);
+    return VehicleSupport::GameOverAfter(*this, m_gameOverScreenDelay);
 }
 
 }  // namespace Game

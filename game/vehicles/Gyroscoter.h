@@ -63,6 +63,7 @@ protected:
 
 private:
     void SetWheelSpeed(float speed);
+    VehicleSupport::LeanParts Lean() const;
 
     Engine::Handle<PhaseController> m_phaseController;
     Engine::Handle<Wheel> m_wheel;

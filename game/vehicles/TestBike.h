@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "game/vehicles/VehicleSupport.h"
 
 namespace Game {
 
@@ -30,7 +31,7 @@ protected:
     void FixedUpdate() override;
 
 private:
-    void Lean();
+    VehicleSupport::LeanParts Lean() const;
 
     Engine::Handle<Engine::Rigidbody> m_wheels;
     float m_motorTorque = 25.0f;

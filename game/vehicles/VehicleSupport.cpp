@@ -1,14 +1,19 @@
 #include "game/vehicles/VehicleSupport.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
+#include "engine/routine/WaitForSeconds.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/flow/FieldReport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Phase.h"
 #include "game/flow/PhaseController.h"
+#include "game/vehicles/AnimationController.h"
+#include "game/vehicles/Wheel.h"
 #include "platform/camera_rig/VirtualCamera.h"
 
 namespace Game::VehicleSupport {
@@ -23,6 +28,36 @@ GameManager* Manager(const Engine::Component& vehicle, const char* operation)
 }
 
 }  // namespace
+
+Marker MarkerOf(const Engine::GameObject& object)
+{
+    if (object.CompareTag(SecondPhaseTag)) return Marker::SecondPhase;
+    if (object.CompareTag(ThirdPhaseTag)) return Marker::ThirdPhase;
+    if (object.CompareTag(FourthPhaseTag)) return Marker::FourthPhase;
+    if (object.CompareTag(DeadZoneTag)) return Marker::DeadZone;
+    return Marker::None;
+}
+
+void TakeMarker(const Engine::Component& vehicle, Engine::GameObject& object,
+                const Engine::Handle<PhaseController>& phaseController, bool& isDead,
+                const std::function<void(Marker)>& react)
+{
+    if (isDead) return;
+    const Marker marker = MarkerOf(object);
+    if (marker == Marker::None) return;
+    if (marker == Marker::DeadZone) {
+        EndAtDeadZone(vehicle);
+        isDead = true;
+        return;
+    }
+    if (react) react(marker);
+    if (PhaseController* phases = Phases(vehicle, phaseController)) {
+        if (marker == Marker::SecondPhase) phases->SecondPhase();
+        else if (marker == Marker::ThirdPhase) phases->ThirdPhase();
+        else phases->FourthPhase();
+    }
+    object.SetActive(false);
+}
 
 PhaseController* Phases(const Engine::Component& vehicle, const Engine::Handle<PhaseController>& phaseController)
 {
@@ -68,6 +103,64 @@ void Retarget(const Engine::Component& vehicle, const std::vector<Engine::Handle
         camera->SetFollow(aim);
         camera->SetLookAt(aim);
     }
+}
+
+void DriveWheel(const Engine::Component& vehicle, const Engine::Handle<Wheel>& wheel, float speed,
+                std::string_view vehicleName)
+{
+    if (Wheel* driven = wheel.Get()) driven->SetSpeed(speed);
+    else ReportField(vehicle, "m_wheel", "is not set; the " + std::string(vehicleName) + " can't drive");
+}
+
+void Defeat(Engine::Component& vehicle, Engine::Routine gameOver, bool& isDead, const RiderParts& rider)
+{
+    vehicle.StartRoutine(std::move(gameOver));
+    TurnOffPanels(vehicle);
+    isDead = true;
+    Engine::Time::SetTimeScale(0.75f);
+    if (AnimationController* animation = rider.animationController.Get()) animation->StopAnimation();
+    else ReportField(vehicle, "m_animationController", "is not set; no animation is stopped");
+    Retarget(vehicle, rider.cameraList, rider.cameraTargetTransform);
+    SetModelActive(vehicle, rider.characterModel, "m_characterModel", false);
+    if (rider.detachRagdoll)
+        if (Engine::Transform* ragdoll = rider.ragdollModel.Get()) ragdoll->SetParent(nullptr, true);
+    SetModelActive(vehicle, rider.ragdollModel, "m_ragdollModel", true);
+}
+
+Engine::Routine GameOverAfter(const Engine::Component& vehicle, float delay)
+{
+    co_await Engine::WaitForSeconds{delay};
+    GameOver(vehicle);
+}
+
+float LeanAngle(float vz, float minAngle, float maxAngle, float maxVelocity)
+{
+    const float t = std::clamp((vz + maxVelocity) / (2.0f * maxVelocity), 0.0f, 1.0f);
+    return minAngle + (maxAngle - minAngle) * t;
+}
+
+void CheckLean(const Engine::Component& vehicle, const LeanParts& lean)
+{
+    if (!lean.rigidbodyRoot) ReportField(vehicle, "m_rigidbodyRoot", "is not set; the rider doesn't lean");
+    if (!lean.person) ReportField(vehicle, "m_person", "is not set; the rider doesn't lean");
+    if (!(lean.maxVelocity > 0.0f)) ReportField(vehicle, "m_maxVelocity", "is not above 0; the rider doesn't lean");
+}
+
+void Lean(const LeanParts& lean)
+{
+    const Engine::Rigidbody* root = lean.rigidbodyRoot.Get();
+    Engine::Transform* person = lean.person.Get();
+    if (!root || !person || !(lean.maxVelocity > 0.0f)) return;
+    const float pitch = LeanAngle(root->Velocity().z, lean.minAngle, lean.maxAngle, lean.maxVelocity);
+    const glm::vec3 euler = person->EulerAngles();
+    person->SetEulerAngles({pitch, euler.y, euler.z});
+}
+
+bool StallWatch::StepFixed(const Engine::Handle<Wheel>& wheel, const Engine::Handle<PhaseController>& phaseController,
+                           bool isDead)
+{
+    const Wheel* driven = wheel.Get();
+    return Step(driven ? &driven->GetTransform() : nullptr, phaseController.Get(), isDead, Engine::Time::FixedDeltaTime);
 }
 
 bool StallWatch::Step(const Engine::Transform* body, const PhaseController* phases, bool isDead, float deltaTime)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,20 +33,13 @@ GameRun RunGame(const fs::path& folder, const std::string& arguments, const std:
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("orvik-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string Common() const
     {
         return "--content '" ORVIK_SOURCE_DIR "/content' --data-dir '" + (m_folder / "data").string() + "'";
     }
 
-    fs::path m_folder;
+    Engine::Testing::TempFolder m_temp{"cli"};
+    const fs::path& m_folder = m_temp.Path();
 };
 
 TEST_F(CommandLineTest, HelpNamesTheCommandPeopleTypeAndTheDefaultsTheyGet)

@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "game/GameTypes.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 namespace Game::Testing {
 
@@ -73,13 +74,7 @@ public:
         return count;
     }
     /// Log lines of the error level, in order.
-    std::vector<std::string> Errors()
-    {
-        std::vector<std::string> errors;
-        for (const auto& line : Log().Lines())
-            if (line.level == Engine::LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    std::vector<std::string> Errors() { return Engine::Testing::LogTexts(Log(), Engine::LogLevel::Error); }
 };
 
 }  // namespace Game::Testing

@@ -22,10 +22,9 @@ void ThrowingHandler(std::string_view expression, std::string_view message, cons
 
 }  // namespace
 
-HeadlessWorld::HeadlessWorld() : m_log(std::make_shared<MemoryLogSink>())
+HeadlessWorld::HeadlessWorld()
 {
     m_previousHandler = SetAssertHandler(&ThrowingHandler);
-    Log::AddSink(m_log);
     Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
     Application::SetPlatform(RuntimePlatform::Desktop);
     Screen::SetSize(1080, 1920);
@@ -47,7 +46,6 @@ HeadlessWorld::~HeadlessWorld()
     World::SetCurrent(nullptr);
     ClockDriver::Reset(Time::Current());
     Input::Reset();
-    Log::RemoveSink(m_log);
     SetAssertHandler(m_previousHandler);
 }
 
@@ -90,6 +88,25 @@ glm::vec2 HeadlessWorld::ClickOn(const std::string& name, int pointerId)
     const glm::vec2 point = PressOn(name, pointerId);
     PointerUp(point.x, point.y, pointerId);
     return point;
+}
+
+glm::vec2 HeadlessWorld::DragOn(const std::string& name, const std::vector<glm::vec2>& moves, int pointerId,
+                                const std::function<void()>& frame)
+{
+    const auto next = [&] {
+        if (frame) frame();
+        else Step();
+    };
+    glm::vec2 at = PressOn(name, pointerId);
+    next();
+    for (const glm::vec2& move : moves) {
+        at += move;
+        PointerMove(at.x, at.y, pointerId);
+        next();
+    }
+    PointerUp(at.x, at.y, pointerId);
+    next();
+    return at;
 }
 
 }  // namespace Engine::Testing

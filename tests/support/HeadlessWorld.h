@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "tests/support/LogCapture.h"
 
 namespace Engine::Testing {
 
@@ -36,7 +39,7 @@ public:
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 
     World& GetWorld() { return *m_world; }
-    MemoryLogSink& Log() { return *m_log; }
+    MemoryLogSink& Log() { return m_log.Sink(); }
 
     /// Runs `frames` frames of the fixed delta.
     void Step(int frames = 1);
@@ -74,10 +77,15 @@ public:
     glm::vec2 PressOn(const std::string& name, int pointerId = 0);
     /// Presses and releases at the centre of the named screen element (a tap, handled at the next Step).
     glm::vec2 ClickOn(const std::string& name, int pointerId = 0);
+    /// One gesture that starts on the named screen element: the press at its centre, each of `moves` (in
+    /// pixels) as one pointer move, and the release where the pointer ended, with `frame` run after each
+    /// of them (one Step when empty). Returns where the pointer was released.
+    glm::vec2 DragOn(const std::string& name, const std::vector<glm::vec2>& moves, int pointerId = 0,
+                     const std::function<void()>& frame = {});
 
 private:
+    LogCapture m_log;
     std::unique_ptr<World> m_world;
-    std::shared_ptr<MemoryLogSink> m_log;
     AssertHandler m_previousHandler;
 };
 

@@ -43,6 +43,12 @@ glm::vec2 CenterOf(World& world, const std::string& name)
 
 }  // namespace
 
+std::string BenchContentPath()
+{
+    if (const char* folder = std::getenv("ORVIK_CONTENT_DIR"); folder && *folder) return folder;
+    return ORVIK_SOURCE_DIR "/content";
+}
+
 GameScene::GameScene() = default;
 
 GameScene::~GameScene()
@@ -55,7 +61,7 @@ GameScene::~GameScene()
 
 void GameScene::RegisterTypes()
 {
-    Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
+    Application::SetContentPath(BenchContentPath());
     Game::RegisterGameTypes();
     Look::RegisterLookTypes();
     Orvik::Core::Ads::RegisterAdsTypes();

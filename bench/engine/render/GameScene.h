@@ -12,6 +12,10 @@ class World;
 
 namespace Engine::Bench {
 
+/// The content the render benchmarks read: the source tree's, or ORVIK_CONTENT_DIR when that is set
+/// (to time changed shaders or content against the same build, interleaved).
+std::string BenchContentPath();
+
 /// The game as the executable runs it, for render benchmarks: an offscreen surface, the game's systems,
 /// the renderer, the framework's boot, and content/scenes/Main.json with the stored "Level" set first,
 /// so the game manager places that level the way a player's saved progress does. The store is in memory.

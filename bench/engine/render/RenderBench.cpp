@@ -1,7 +1,8 @@
 // Frame times on Mesa's software GL, offscreen: a synthetic level (about 300 lit meshes, sky, fog, 20
 // screen images and one text) at 1080 x 1920, the game's own scene riding each stored level, and the
 // start to the first frame. Each states Mesa's rasteriser thread count in its name. Run with
-// --screenshot PATH to write one frame of the synthetic level instead of timing it.
+// --screenshot PATH to write one frame of the synthetic level instead of timing it, or with
+// --scene-screenshot LEVEL FRAMES PATH for the game's scene FRAMES frames into a ride of stored LEVEL.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Window.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RegisterUiTypes.h"
@@ -41,7 +43,7 @@ struct LevelFixture {
 
     bool Open(std::string& error)
     {
-        Engine::Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
+        Engine::Application::SetContentPath(Engine::Bench::BenchContentPath());
         Engine::RegisterRenderTypes();
         Engine::UI::RegisterUiTypes();
         Engine::WindowSettings settings;
@@ -140,6 +142,73 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
     state.counters["screen_draws"] = stats.screenDrawCalls;
     CountRunState(state);
 }
+
+/// The same ride as BM_GameSceneFrame1080x1920 timed as the game's loop runs it: no glFinish per frame,
+/// so the driver rasterises one frame while the next one's logic, vertices and binning run (the swap
+/// keeps at most one frame queued). The time per frame is the frame rate the game gets.
+void BM_GameSceneFramePipelined1080x1920(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(1)));
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scene.StartRide();
+    for (int i = 0; i < 3; ++i) scene.Frame();
+    glFinish();
+    const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    for (auto _ : state) scene.Frame();
+    glFinish();
+    CountCpuPerFrame(state, cpuStart);
+    state.counters["placed_level"] = scene.PlacedLevel();
+    CountRunState(state);
+}
+
+/// Frames of the game's scene during the first stunt of stored level 1 (the slowed-down jump with the
+/// swipe arrows, the invisible swipe surface over the whole screen), at 1080 x 1920 with `range(0)` Mesa
+/// threads. The ride runs until the swipe surface shows; "in_stunt" is the share of the timed frames
+/// it still showed in.
+void BM_GameSceneStuntFrame1080x1920(benchmark::State& state)
+{
+    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(0)));
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, 1, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scene.StartRide();
+    auto inStunt = [&] {
+        const Engine::GameObject* surface = scene.GetWorld().Find("SwipeSurface");
+        return surface && surface->ActiveInHierarchy();
+    };
+    for (int i = 0; i < 1200 && !inStunt(); ++i) scene.Frame();
+    if (!inStunt()) {
+        state.SkipWithError("the ride never reached its stunt");
+        return;
+    }
+    glFinish();
+    int stuntFrames = 0;
+    const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    for (auto _ : state) {
+        scene.Frame();
+        glFinish();
+        stuntFrames += inStunt() ? 1 : 0;
+    }
+    CountCpuPerFrame(state, cpuStart);
+    state.counters["in_stunt"] = static_cast<double>(stuntFrames) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    CountRunState(state);
+}
+BENCHMARK(BM_GameSceneStuntFrame1080x1920)
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 /// Offscreen start to the first frame finished at 540 x 960: the surface and context, the scene load
 /// with stored level 0, the first frame's shader programs and draws. Mesa's own start (loading the
@@ -246,6 +315,25 @@ int WriteScreenshot(const std::string& path)
     return 0;
 }
 
+/// One frame of the game's scene after `frames` frames of a ride of stored level `level`, at 1080 x 1920.
+int WriteSceneScreenshot(int level, int frames, const std::string& path)
+{
+    Engine::Bench::GameScene scene;
+    std::string error;
+    if (!scene.Open(1080, 1920, level, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    scene.StartRide();
+    for (int i = 0; i < frames; ++i) scene.Frame();
+    if (!scene.GetRenderer().CaptureFrame().WritePng(path, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("level %d after %d frames of the ride: wrote %s\n", scene.PlacedLevel(), frames, path.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -255,6 +343,10 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--first-frame-child") == 0) return RunFirstFrameChild();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0) return WriteScreenshot(argv[i + 1]);
+    if (argc == 5 && std::strcmp(argv[1], "--scene-screenshot") == 0) {
+        Engine::Bench::GameScene::RegisterTypes();
+        return WriteSceneScreenshot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    }
     Engine::Bench::GameScene::RegisterTypes();
     const int levels = Engine::Bench::GameScene::CountLevels();
     for (int level = 0; level < levels; ++level)
@@ -266,6 +358,14 @@ int main(int argc, char** argv)
                 ->UseRealTime()
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
+    for (int level = 0; level < levels; ++level)
+        benchmark::RegisterBenchmark("BM_GameSceneFramePipelined1080x1920", BM_GameSceneFramePipelined1080x1920)
+            ->ArgNames({"level", "threads"})
+            ->Args({level, 2})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "platform/di/ProjectContext.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 namespace BootTest {
 
@@ -24,14 +25,7 @@ protected:
     ~BootFixture() override { Orvik::DI::ProjectContext::ResetForTests(); }
 
     /// The log lines of one level, in order.
-    Strings Lines(Engine::LogLevel level)
-    {
-        Strings lines;
-        for (const auto& line : world.Log().Lines()) {
-            if (line.level == level) lines.push_back(line.text);
-        }
-        return lines;
-    }
+    Strings Lines(Engine::LogLevel level) { return Engine::Testing::LogTexts(world.Log(), level); }
 
     /// The root of a one-object template built from `object` (a scene-file object); kept for the test.
     Engine::GameObject& Template(const nlohmann::json& object)

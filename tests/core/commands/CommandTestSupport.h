@@ -12,6 +12,7 @@
 #include "core/commands/SequenceCommand.h"
 #include "engine/log/Log.h"
 #include "platform/di/Container.h"
+#include "tests/support/LogCapture.h"
 
 namespace CommandsTest {
 
@@ -53,16 +54,14 @@ struct ReportLog {
 /// Captures log lines and wires the command factories as the core installer does.
 class CommandFixture {
 protected:
-    CommandFixture() : m_sink(std::make_shared<Engine::MemoryLogSink>())
+    CommandFixture()
     {
-        Engine::Log::AddSink(m_sink);
         container.BindFactory<MacroCommandsFactory>().FromFactory<CustomMacroCommandsFactory>();
         container.BindFactory<SequenceCommand::Factory>();
         container.BindFactory<ParallelCommand::Factory>();
         container.BindFactory<ActionCommand::Factory>();
         container.FinishInstall();
     }
-    ~CommandFixture() { Engine::Log::RemoveSink(m_sink); }
 
     std::shared_ptr<MacroCommand> Make(MacroCommandType type)
     {
@@ -72,14 +71,14 @@ protected:
     {
         return std::make_shared<Probe>(name, mode, journal);
     }
-    std::vector<std::string> Logged() const { return m_sink->Texts(); }
+    std::vector<std::string> Logged() const { return m_log.Sink().Texts(); }
 
     Orvik::DI::Container container;
     std::vector<std::string> journal;
     ReportLog report;
 
 private:
-    std::shared_ptr<Engine::MemoryLogSink> m_sink;
+    Engine::Testing::LogCapture m_log;
 };
 
 }  // namespace CommandsTest

@@ -17,6 +17,7 @@
 #include "core/waiting/WaitersController.h"
 #include "engine/log/Log.h"
 #include "platform/di/Container.h"
+#include "tests/support/LogCapture.h"
 
 namespace WaitingTest {
 
@@ -70,9 +71,6 @@ using Outcome = RecordingWaiting::Outcome;
 /// waiters (instance bindings queued for injection) and the eager single controller.
 class WaitersTest : public ::testing::Test {
 protected:
-    WaitersTest() : m_sink(std::make_shared<Engine::MemoryLogSink>()) { Engine::Log::AddSink(m_sink); }
-    ~WaitersTest() override { Engine::Log::RemoveSink(m_sink); }
-
     void AddWaiter(std::shared_ptr<Waiting> waiting)
     {
         container.Bind<IWaiter>().FromInstance(waiting);
@@ -101,13 +99,13 @@ protected:
         return reports;
     }
 
-    Strings Logged() const { return m_sink->Texts(); }
+    Strings Logged() const { return m_log.Sink().Texts(); }
 
     Orvik::DI::Container container;
     Strings journal;
 
 private:
-    std::shared_ptr<Engine::MemoryLogSink> m_sink;
+    Engine::Testing::LogCapture m_log;
 };
 
 TEST_F(WaitersTest, LoaderIsBuiltAtStartUpButNotRun)

@@ -51,9 +51,9 @@ TEST(AudioClipTest, WavEncodingsDecodeToTheSameSixteenBitSamples)
     TempFolder folder("clip-encodings");
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        folder.WriteSound("clip.wav", WavBytes(c.format, c.channels, 22050, c.bits, c.data));
+        folder.Write("sounds/clip.wav", WavBytes(c.format, c.channels, 22050, c.bits, c.data));
         std::string error;
-        auto clip = AudioClip::LoadFromFile(folder.Path() + "/sounds/clip.wav", error);
+        auto clip = AudioClip::LoadFromFile((folder / "sounds/clip.wav").string(), error);
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->SampleRate(), 22050);
@@ -63,7 +63,7 @@ TEST(AudioClipTest, WavEncodingsDecodeToTheSameSixteenBitSamples)
 
         // Measured only (runs without a sound device): the same format and length, no samples.
         AudioClip::MeasureOnly(true);
-        auto measured = AudioClip::LoadFromFile(folder.Path() + "/sounds/clip.wav", error);
+        auto measured = AudioClip::LoadFromFile((folder / "sounds/clip.wav").string(), error);
         AudioClip::MeasureOnly(false);
         ASSERT_TRUE(measured) << error;
         EXPECT_EQ(measured->Channels(), c.channels);
@@ -97,13 +97,13 @@ TEST(AudioClipTest, FilesThatCannotBeReadAreReportedOnceByNameAndCause)
     };
     TempFolder folder("clip-errors");
     HeadlessWorld world;
-    Application::SetContentPath(folder.Path());
+    Application::SetContentPath(folder.Path().string());
     for (const bool measureOnly : {false, true}) {
         for (const BadFileCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (measureOnly ? ", measured only" : ", decoded"));
             AudioClip::ClearCache();
             AudioClip::MeasureOnly(measureOnly);
-            if (c.file) folder.WriteSound(c.file, c.bytes);
+            if (c.file) folder.Write(std::string("sounds/") + c.file, c.bytes);
             const std::string name = c.file ? std::string(c.file) : "Missing";
             const std::string asked = name.ends_with(".wav") ? name.substr(0, name.size() - 4) : name;
             world.Log().Clear();

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/audio/AudioClip.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine::Testing {
 
@@ -39,26 +38,5 @@ inline std::string WavBytes(int format, int channels, int rate, int bits, const 
     std::string body = "WAVE" + fmt + (withData ? "data" + u32(static_cast<std::uint32_t>(data.size())) + data : "");
     return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
 }
-
-/// A fresh folder below the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name)
-        : m_path(std::filesystem::temp_directory_path() / ("orvik-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path / "sounds");
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string Path() const { return m_path.string(); }
-    /// Writes content/sounds/<file>.
-    void WriteSound(const std::string& file, const std::string& bytes) const
-    {
-        std::ofstream(m_path / "sounds" / file, std::ios::binary) << bytes;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 }  // namespace Engine::Testing

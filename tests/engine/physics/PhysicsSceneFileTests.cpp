@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/WheelCollider.h"
@@ -84,6 +86,32 @@ TEST_F(PhysicsSceneFileTest, TemplatesHaveNoBodiesUntilCopiedIntoTheWorld)
     EXPECT_LT(first->GetTransform().Position().y, 5.0f);
     EXPECT_NEAR(second->GetTransform().Position().x, 3.0f, 1e-5f);
     EXPECT_EQ(scene->roots.front()->GetTransform().Position().y, 5.0f);
+}
+
+TEST_F(PhysicsSceneFileTest, CapsulesAndCylindersReadTheirSizeAndAxisAndKeepThemInCopies)
+{
+    Ground();
+    float x = 0.0f;
+    for (const char* type : {"CapsuleCollider", "CylinderCollider"}) {
+        SCOPED_TRACE(type);
+        // Lying along Z, a round shape of radius 0.3 rests with its centre 0.3 above the ground.
+        const std::string text = std::string(R"({"objects": [{"name": "Roller", "position": [)") + std::to_string(x) +
+                                 R"(, 1, 0], "components": [{"type": ")" + type +
+                                 R"(", "m_radius": 0.3, "m_height": 1.5, "m_direction": 2, "m_friction": 0.2},
+                                    {"type": "Rigidbody", "m_constraints": "FreezeRotation"}]}]})";
+        GameObject* roller = Load(text.c_str());
+        ASSERT_NE(roller, nullptr);
+        auto* shape = roller->GetComponent<RoundCollider>();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->Type().name, type);
+        EXPECT_EQ(shape->Radius(), 0.3f);
+        EXPECT_EQ(shape->Height(), 1.5f);
+        EXPECT_EQ(shape->Direction(), 2);
+        EXPECT_EQ(shape->Friction(), 0.2f);
+        StepSeconds(1.5f);
+        EXPECT_NEAR(roller->GetTransform().Position().y, 0.3f, 0.02f);
+        x += 3.0f;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine::Testing {
 namespace {
@@ -105,8 +106,6 @@ protected:
     {
         RegisterRenderTypes();
         Material::Default();  // the Standard shader is read from the source tree's content
-        m_content = std::filesystem::temp_directory_path() / ("orvik-gltf-" + std::to_string(::getpid()) + "-" +
-                                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_content / "models");
         Application::SetContentPath(m_content.string());
         GltfModel::ClearCache();
@@ -114,13 +113,13 @@ protected:
     void TearDown() override
     {
         GltfModel::ClearCache();
-        std::filesystem::remove_all(m_content);
     }
 
     std::filesystem::path Path(const std::string& relative) const { return m_content / relative; }
 
     HeadlessWorld m_world;
-    std::filesystem::path m_content;
+    TempFolder m_temp{"gltf"};
+    const std::filesystem::path& m_content = m_temp.Path();
 };
 
 TEST_F(GltfModelTest, ReadsMeshesMaterialsAndTheNodeTreeMirroredIntoEngineAxes)

@@ -1,7 +1,6 @@
 // Shaders as parsed from their files, materials and global shader values: plain data, no GPU.
 
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -16,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine::Testing {
 namespace {
@@ -268,8 +268,8 @@ class TextureFolder {
 public:
     TextureFolder()
     {
-        std::filesystem::create_directories(m_root / "textures");
-        Application::SetContentPath(m_root.string());
+        std::filesystem::create_directories(m_folder / "textures");
+        Application::SetContentPath(m_folder.Path().string());
         Texture2D::ClearCache();
     }
     ~TextureFolder()
@@ -277,8 +277,6 @@ public:
         Texture2D::DeferDecoding(false);
         Texture2D::ClearCache();
         Application::SetContentPath(ORVIK_SOURCE_DIR "/content");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
     /// Writes a width x height PNG of one colour; `keepBytes` > 0 cuts the file after that many bytes.
     void WritePng(const std::string& name, int width, int height, std::size_t keepBytes = 0) const
@@ -289,13 +287,11 @@ public:
         ASSERT_TRUE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4));
         if (keepBytes > 0) std::filesystem::resize_file(path, keepBytes);
     }
-    void WriteText(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
-    std::string Path(const std::string& name) const { return (m_root / "textures" / (name + ".png")).string(); }
+    void WriteText(const std::string& name, const std::string& text) const { m_folder.Write("textures/" + name + ".png", text); }
+    std::string Path(const std::string& name) const { return (m_folder / "textures" / (name + ".png")).string(); }
 
 private:
-    std::filesystem::path m_root = std::filesystem::temp_directory_path() /
-                                   ("orvik-textures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder m_folder{"textures"};
 };
 
 TEST(Texture2D, FileTexelsAreLetGoOfAndReadAgainUnlessCodeChangedThem)

@@ -204,6 +204,46 @@ TEST_F(RenderPixels, WhiteKeywordIsOnOnlyWhileTheTextureIsThePlainWhiteOne)
     EXPECT_NE(error.find("white_keyword"), std::string::npos) << error;
 }
 
+constexpr const char* VolumeShader = R"(
+uniform sampler3D _Volume;
+uniform vec4 _At;
+#section vertex
+void main() { gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#section fragment
+out vec4 fragColor;
+void main() { fragColor = texture(_Volume, _At.xyz); }
+)";
+
+TEST_F(RenderPixels, VolumeSamplerReadsATextureStripAsSideBySideSlices)
+{
+    // Three slices of 2 x 2 along a 6 x 2 strip; texel (x, y) of slice z is (x, y, z / 2).
+    auto strip = std::make_shared<Texture2D>(6, 2);
+    for (int z = 0; z < 3; ++z)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) strip->SetPixel(z * 2 + x, y, Color(static_cast<float>(x), static_cast<float>(y), z * 0.5f, 1));
+    AddCamera();
+    auto material = std::make_shared<Material>(ShaderFromSource("VolumeTest", VolumeShader));
+    material->SetTexture("_Volume", strip);
+    AddShape(PrimitiveType::Cube, material);
+    auto at = [&](glm::ivec3 texel) {
+        material->SetVector("_At", {(texel.x + 0.5f) / 2, (texel.y + 0.5f) / 2, (texel.z + 0.5f) / 3, 0});
+        return Frame().ScreenPixel(Centre.x, Centre.y);
+    };
+
+    strip->SetFilter(FilterMode::Point);
+    for (const glm::ivec3 texel : {glm::ivec3{0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {1, 1, 2}, {1, 0, 2}})
+        EXPECT_TRUE(ColorNear(at(texel), Color(static_cast<float>(texel.x), static_cast<float>(texel.y), texel.z * 0.5f, 1)))
+            << "texel " << texel.x << ", " << texel.y << " of slice " << texel.z;
+
+    strip->SetPixel(5, 1, Red);
+    EXPECT_TRUE(ColorNear(at({1, 1, 2}), Red)) << "a changed texel is uploaded again";
+
+    // Filtered, half way between slices 0 and 1 (and between the columns) blends in the sampler.
+    strip->SetFilter(FilterMode::Bilinear);
+    material->SetVector("_At", {0.5f, 0.25f, 1.0f / 3, 0});
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(0.5f, 0, 0.25f, 1)));
+}
+
 TEST_F(RenderPixels, ScreenSpaceFogKeywordTurnsTheStandardShaderToTheFogColour)
 {
     AddCamera();
@@ -299,6 +339,28 @@ TEST_F(RenderPixels, ScreenImageDrawsOverTheScene)
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(20, 20), Color(0.5f, 0, 0.5f, 1))) << "half-transparent image";
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(50, 20), Blue)) << "outside both images";
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(Centre.x, 200), Red)) << "cube outside the image";
+}
+
+TEST_F(RenderPixels, ScreenImagesOfAlphaZeroAreLeftOutAndFaintOnesDrawn)
+{
+    // the image's alpha over the whole screen, screen draw calls, the colour over the red cube
+    const struct {
+        float alpha;
+        int draws;
+        Color expected;
+    } cases[] = {
+        {0.0f, 0, Red},
+        {-0.5f, 0, Red},  // clamped to 0 by the blend anyway
+        {0.2f, 1, Color(0.8f, 0, 0.2f, 1)},
+    };
+    AddCamera();
+    AddShape(PrimitiveType::Cube, UnlitMaterial(Red));
+    for (const auto& c : cases) {
+        GetRenderer().Overlay().Clear();
+        GetRenderer().Overlay().AddImage({0, 0}, {Width, Height}, Color(0, 0, 1, c.alpha));
+        EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), c.expected)) << "alpha " << c.alpha;
+        EXPECT_EQ(GetRenderer().Statistics().screenDrawCalls, c.draws) << "alpha " << c.alpha;
+    }
 }
 
 /// Bounding box (screen pixels, y up) of the pixels brighter than the background in a region.

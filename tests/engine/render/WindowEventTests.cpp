@@ -131,17 +131,5 @@ TEST_F(WindowEvents, KeysTranslateWithoutRepeatsAndFocusAndCloseAreReported)
     EXPECT_EQ(r.quits, 1);
 }
 
-TEST(WindowKeys, TranslateCoversLettersDigitsFunctionKeysAndArrows)
-{
-    // SDL key, ours
-    const std::pair<int, KeyCode> cases[] = {
-        {SDLK_a, KeyCode::A},         {SDLK_z, KeyCode::Z},        {SDLK_0, KeyCode::Alpha0},
-        {SDLK_9, KeyCode::Alpha9},    {SDLK_F1, KeyCode::F1},      {SDLK_F12, KeyCode::F12},
-        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_UP, KeyCode::UpArrow}, {SDLK_ESCAPE, KeyCode::Escape},
-        {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_KP_5, KeyCode::None},
-    };
-    for (const auto& [sdl, ours] : cases) EXPECT_EQ(Window::TranslateKey(sdl), ours) << sdl;
-}
-
 }  // namespace
 }  // namespace Engine::Testing

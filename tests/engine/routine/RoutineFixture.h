@@ -12,6 +12,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/WaitForNextFrame.h"
 #include "engine/time/Time.h"
+#include "tests/support/LogCapture.h"
 
 namespace Engine::Testing {
 
@@ -23,12 +24,10 @@ protected:
     void SetUp() override
     {
         ClockDriver::Reset(Time::Current());
-        Log::AddSink(m_log);
     }
     void TearDown() override
     {
         scheduler.StopEverything();
-        Log::RemoveSink(m_log);
         ClockDriver::Reset(Time::Current());
     }
 
@@ -45,7 +44,7 @@ protected:
 
     RoutineHandle Start(Routine routine) { return scheduler.Start(nullptr, {}, std::move(routine)); }
 
-    std::vector<std::string> LogTexts() const { return m_log->Texts(); }
+    std::vector<std::string> LogTexts() const { return m_log.Sink().Texts(); }
 
     // Whatever a routine body points at lives in the fixture, so frames still running at TearDown
     // are destroyed while it is still there.
@@ -57,7 +56,7 @@ protected:
     RoutineScheduler scheduler;
 
 private:
-    std::shared_ptr<MemoryLogSink> m_log = std::make_shared<MemoryLogSink>();
+    LogCapture m_log;
 };
 
 /// Counts its own destruction; put one in a routine body to see when the frame is destroyed.

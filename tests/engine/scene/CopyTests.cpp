@@ -184,15 +184,15 @@ TEST_F(CopyTest, PrefabInstancesAndPrefabReferencesCopyTheirTemplate)
 TEST_F(CopyTest, OverridesChangeObjectsInsideAPlacedPrefab)
 {
     TempContent content;
-    content.Write("prefabs/QaRig.json", R"({"objects": [
+    content.Write("prefabs/QaTunedRig.json", R"({"objects": [
         {"id": "rig", "name": "Rig", "components": [{"type": "Recorder", "m_value": 1}],
          "children": [{"name": "Body", "children": [{"id": "seat", "name": "Seat", "components": [{"type": "Recorder", "m_value": 3, "m_target": {"ref": "rig"}}]}]},
                       {"name": "Spare", "active": false}]}]})");
     content.Write("scenes/Rigs.json", R"({"objects": [
-        {"prefab": "prefabs/QaRig", "name": "Tuned", "position": [0, 0, 10],
+        {"prefab": "prefabs/QaTunedRig", "name": "Tuned", "position": [0, 0, 10],
          "overrides": {"Body/Seat": {"position": [0, 2, 0], "tag": "Seat", "components": [{"type": "Recorder", "m_value": 9}]},
                        "Spare": {"active": true, "components": [{"type": "Recorder", "m_value": 5}]}}},
-        {"prefab": "prefabs/QaRig", "name": "Plain"}]})");
+        {"prefab": "prefabs/QaTunedRig", "name": "Plain"}]})");
     ASSERT_TRUE(m_headless.LoadScene("Rigs")) << m_headless.Log().Texts().back();
 
     GameObject* tuned = GetWorld().Find("Tuned");

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine::Testing {
 
@@ -14,35 +13,25 @@ namespace Engine::Testing {
 /// Prefab templates stay cached for the run, so each test names its prefabs uniquely.
 class TempContent {
 public:
-    TempContent()
+    TempContent() : m_previous(Application::ContentPath())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvik-scene-XXXXXX").string();
-        m_root = mkdtemp(pattern.data());
-        m_previous = Application::ContentPath();
-        Application::SetContentPath(m_root.string());
+        Application::SetContentPath(m_folder.Path().string());
         World::ClearContentCache();
     }
     ~TempContent()
     {
         Application::SetContentPath(m_previous);
         World::ClearContentCache();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
     TempContent(const TempContent&) = delete;
     TempContent& operator=(const TempContent&) = delete;
 
     /// Writes a file relative to the folder ("scenes/Level.json"), creating its folders.
-    void Write(const std::string& relativePath, const std::string& text) const
-    {
-        const std::filesystem::path path = m_root / relativePath;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    const std::filesystem::path& Root() const { return m_root; }
+    void Write(const std::string& relativePath, const std::string& text) const { m_folder.Write(relativePath, text); }
+    const std::filesystem::path& Root() const { return m_folder.Path(); }
 
 private:
-    std::filesystem::path m_root;
+    TempFolder m_folder{"scene"};
     std::string m_previous;
 };
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "engine/log/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine::Testing {
 
@@ -17,24 +17,8 @@ namespace Engine::Testing {
 /// and a capture of every log line written meanwhile.
 class StoreFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvik-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        Log::AddSink(m_log);
-    }
-
-    void TearDown() override
-    {
-        Log::RemoveSink(m_log);
-        std::error_code ec;
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_folder, ec);
-    }
-
     /// A path inside the test's folder.
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return (m_temp / name).string(); }
 
     static void WriteFile(const std::string& path, const std::string& bytes)
     {
@@ -48,8 +32,10 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path m_folder;
-    std::shared_ptr<MemoryLogSink> m_log = std::make_shared<MemoryLogSink>();
+    TempFolder m_temp{"store"};
+    const std::filesystem::path& m_folder = m_temp.Path();
+    LogCapture m_capture;
+    MemoryLogSink* const m_log = &m_capture.Sink();
 };
 
 }  // namespace Engine::Testing

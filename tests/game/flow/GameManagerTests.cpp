@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
 #include "tests/game/RideScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace Game::Testing {
 namespace {
@@ -27,13 +28,7 @@ protected:
         ASSERT_TRUE(game.LoadScene("Flow"));
         game.Step();
     }
-    std::vector<std::string> Infos()
-    {
-        std::vector<std::string> infos;
-        for (const auto& line : game.Log().Lines())
-            if (line.level == Engine::LogLevel::Info) infos.push_back(line.text);
-        return infos;
-    }
+    std::vector<std::string> Infos() { return Engine::Testing::LogTexts(game.Log(), Engine::LogLevel::Info); }
     std::string StartText() { return game.Get<Engine::UI::Text>("StartText").GetText(); }
     std::string CompleteText() { return game.Get<Engine::UI::Text>("CompleteText").GetText(); }
 

@@ -16,6 +16,7 @@
 #include "platform/camera_rig/VirtualCamera.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/TestLevels.h"
+#include "tests/support/LogCapture.h"
 
 // The game scene of content/ with the test levels (tests/game/content) as its level list, played headless
 // with injected input.
@@ -39,13 +40,7 @@ protected:
         game.PressOn("GasButton");
         game.Step();
     }
-    std::vector<std::string> Infos()
-    {
-        std::vector<std::string> infos;
-        for (const auto& line : game.Log().Lines())
-            if (line.level == Engine::LogLevel::Info) infos.push_back(line.text);
-        return infos;
-    }
+    std::vector<std::string> Infos() { return Engine::Testing::LogTexts(game.Log(), Engine::LogLevel::Info); }
     PhaseController& phases() { return *PhaseController::Instance(); }
     Orvik::CameraRig::VirtualCamera* ViewCamera() { return game.Get<Orvik::CameraRig::CameraBrain>("Main Camera").ActiveCamera(); }
     bool ReachPhase(Phase phase, int maxFrames = 3000)

@@ -109,13 +109,7 @@ public:
 private:
     void Swipe(const glm::vec2& stroke, RideRecord& record)
     {
-        glm::vec2 at = game.PressOn("SwipeSurface", 1);
-        Frame(record);
-        at += stroke;
-        game.PointerMove(at.x, at.y, 1);
-        Frame(record);
-        game.PointerUp(at.x, at.y, 1);
-        Frame(record);
+        game.DragOn("SwipeSurface", {stroke}, 1, [&] { Frame(record); });
     }
     /// One frame, and what it shows.
     void Frame(RideRecord& record)

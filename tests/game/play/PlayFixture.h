@@ -31,6 +31,7 @@
 #include "game/play/ReplayPlayer.h"
 #include "game/play/ReplayRecorder.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace Game::Play::Testing {
 
@@ -120,34 +121,17 @@ class ContentCopy {
 public:
     ContentCopy()
     {
-        namespace fs = std::filesystem;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = fs::temp_directory_path() /
-                 ("orvik-play-" + std::to_string(::getpid()) + "-" + (test ? std::string(test->name()) : std::string("content")));
-        fs::remove_all(m_root);
-        fs::copy(fs::path(ORVIK_SOURCE_DIR) / "content", m_root, fs::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(ORVIK_SOURCE_DIR) / "content", m_root, std::filesystem::copy_options::recursive);
         Use(m_root.string());
     }
-    ~ContentCopy()
-    {
-        Use(std::string(ORVIK_SOURCE_DIR) + "/content");
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
+    ~ContentCopy() { Use(std::string(ORVIK_SOURCE_DIR) + "/content"); }
     ContentCopy(const ContentCopy&) = delete;
     ContentCopy& operator=(const ContentCopy&) = delete;
 
-    std::string Read(const std::string& relative) const
-    {
-        std::ifstream in(m_root / relative, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read(const std::string& relative) const { return m_folder.Read(relative); }
     void Write(const std::string& relative, const std::string& text) const
     {
-        std::filesystem::create_directories((m_root / relative).parent_path());
-        std::ofstream(m_root / relative, std::ios::binary | std::ios::trunc) << text;
+        m_folder.Write(relative, text);
         Use(m_root.string());
     }
     /// Adds scene `name`: the game scene with its level list replaced by `levels` (prefab paths).
@@ -184,7 +168,8 @@ private:
         Engine::World::ClearContentCache();
         Engine::Texture2D::ClearCache();
     }
-    std::filesystem::path m_root;
+    Engine::Testing::TempFolder m_folder{"play"};
+    const std::filesystem::path& m_root = m_folder.Path();
 };
 
 }  // namespace Game::Play::Testing

@@ -18,6 +18,7 @@
 #include "game/vehicles/IVehicle.h"
 #include "platform/tween/TweenSystem.h"
 #include "tests/game/RideScene.h"
+#include "tests/support/LogCapture.h"
 
 // The track, the circle and the tutorial on a small screen added to the flow suites' ride scene. The
 // track's object starts inactive; a test sets the phase controller's arrows and activates it, as the
@@ -80,23 +81,8 @@ protected:
     glm::vec3 CirclePosition() { return game.Object("Circle").GetTransform().Position(); }
     bool Defeated() { return PhaseController::Instance()->Vehicle()->IsDead(); }
     /// One gesture with one drag event of `delta`.
-    void Drag(glm::vec2 delta)
-    {
-        glm::vec2 at = game.PressOn("Surface");
-        game.Step();
-        at += delta;
-        game.PointerMove(at.x, at.y);
-        game.Step();
-        game.PointerUp(at.x, at.y);
-        game.Step();
-    }
-    std::vector<std::string> Infos()
-    {
-        std::vector<std::string> infos;
-        for (const auto& line : game.Log().Lines())
-            if (line.level == Engine::LogLevel::Info) infos.push_back(line.text);
-        return infos;
-    }
+    void Drag(glm::vec2 delta) { game.DragOn("Surface", {delta}); }
+    std::vector<std::string> Infos() { return Engine::Testing::LogTexts(game.Log(), Engine::LogLevel::Info); }
 
     FlowWorld game;
 };

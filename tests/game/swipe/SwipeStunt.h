@@ -15,6 +15,7 @@
 #include "game/vehicles/IVehicle.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/TestLevels.h"
+#include "tests/support/LogCapture.h"
 
 namespace Game::Testing {
 
@@ -66,18 +67,7 @@ public:
         return game.StepUntil([&] { return ArrowController::CurrentArrow() == &ArrowAt(index); }, maxFrames);
     }
     /// One gesture of pointer 1: a press on the swipe surface, one move per frame, the release.
-    void Swipe(const std::vector<glm::vec2>& moves)
-    {
-        glm::vec2 at = game.PressOn("SwipeSurface", 1);
-        game.Step();
-        for (const glm::vec2& move : moves) {
-            at += move;
-            game.PointerMove(at.x, at.y, 1);
-            game.Step();
-        }
-        game.PointerUp(at.x, at.y, 1);
-        game.Step();
-    }
+    void Swipe(const std::vector<glm::vec2>& moves) { game.DragOn("SwipeSurface", moves, 1); }
     /// The drag that is a right swipe for `direction`.
     static glm::vec2 StrokeFor(ArrowDirection direction)
     {
@@ -98,13 +88,7 @@ public:
     }
 
     /// Log lines of the information level, in order.
-    std::vector<std::string> Infos()
-    {
-        std::vector<std::string> infos;
-        for (const auto& line : game.Log().Lines())
-            if (line.level == Engine::LogLevel::Info) infos.push_back(line.text);
-        return infos;
-    }
+    std::vector<std::string> Infos() { return Engine::Testing::LogTexts(game.Log(), Engine::LogLevel::Info); }
 
     GameWorld game;
 };

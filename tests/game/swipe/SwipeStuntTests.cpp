@@ -199,15 +199,9 @@ TEST_P(ArrowTimingTest, LaunchesAndTheThirdPhaseKeepToTheSpawnDelayAndTravelTime
     };
     while (thirdPhase < 0.0 && Engine::Time::ElapsedTime() - t0 < 10.0) {
         // The player swipes the arrow at the circle right, one drag event, as soon as it is there.
-        if (Arrow* current = ArrowController::CurrentArrow(); current && !current->IsSwiped()) {
-            glm::vec2 at = game.PressOn("SwipeSurface", 1);
-            step();
-            at += StrokeFor(current->Direction());
-            game.PointerMove(at.x, at.y, 1);
-            step();
-            game.PointerUp(at.x, at.y, 1);
-        }
-        step();
+        if (Arrow* current = ArrowController::CurrentArrow(); current && !current->IsSwiped())
+            game.DragOn("SwipeSurface", {StrokeFor(current->Direction())}, 1, step);
+        else step();
     }
     for (std::size_t k = 0; k < ArrowCount; ++k) {
         EXPECT_GE(launched[k], k * d - slack) << "arrow " << k;

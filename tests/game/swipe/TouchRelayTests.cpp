@@ -122,17 +122,7 @@ TEST_F(TouchRelayTest, GasIsReleasedOnlyWhenTheLastFingerLetsGo)
 TEST_F(TouchRelayTest, SwipeRelaysOneDragPerMovementWithItsOwnDelta)
 {
     RelayRecorder& recorder = Recorder();
-    const glm::vec2 start = game.PressOn("Surface");
-    game.Step();
-    const glm::vec2 moves[] = {{30, 0}, {25, 5}, {0, -40}};
-    glm::vec2 at = start;
-    for (const glm::vec2& move : moves) {
-        at += move;
-        game.PointerMove(at.x, at.y);
-        game.Step();
-    }
-    game.PointerUp(at.x, at.y);
-    game.Step();
+    game.DragOn("Surface", {{30, 0}, {25, 5}, {0, -40}});
     EXPECT_EQ(recorder.heard,
               (std::vector<std::string>{"touch.down", "drag (30, 0)", "drag (25, 5)", "drag (0, -40)", "touch.up"}));
 }

@@ -14,6 +14,7 @@
 #include "game/ui/PauseMenu.h"
 #include "game/vehicles/Bike.h"
 #include "tests/game/swipe/SwipeStunt.h"
+#include "tests/support/LogCapture.h"
 
 // The pause button and menu on the game scene, the paused clock, and the player's settings.
 namespace Game::Testing {
@@ -27,13 +28,7 @@ protected:
         ASSERT_TRUE(RideToStunt());
     }
     PauseMenu& Menu() { return *PauseMenu::Instance(); }
-    std::vector<std::string> Warnings()
-    {
-        std::vector<std::string> lines;
-        for (const auto& line : game.Log().Lines())
-            if (line.level == Engine::LogLevel::Warning) lines.push_back(line.text);
-        return lines;
-    }
+    std::vector<std::string> Warnings() { return Engine::Testing::LogTexts(game.Log(), Engine::LogLevel::Warning); }
 };
 
 TEST_F(PauseTest, ThePauseButtonShowsDuringTheRideAndPausingFreezesGameTimeButNotTheScale)

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/BoxCollider.h"
 #include "engine/animation/Animator.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameManager.h"
@@ -13,6 +12,7 @@
 #include "game/vehicles/Wheel.h"
 #include "platform/camera_rig/VirtualCamera.h"
 #include "tests/game/RideScene.h"
+#include "tests/support/TriggerTouch.h"
 
 namespace Game::Testing {
 namespace {
@@ -27,16 +27,8 @@ protected:
         GameManager::Instance()->StartGame();
         game.Log().Clear();
     }
-    /// A marker with a trigger box and this tag, touched by the bike now.
-    Engine::GameObject& Touch(const std::string& tag)
-    {
-        Engine::GameObject* marker = game.Create(tag + "Marker");
-        marker->SetTag(tag);
-        auto* box = marker->AddComponent<Engine::BoxCollider>();
-        box->SetIsTrigger(true);
-        Engine::Component::SendTriggerEnter(bike(), *box);
-        return *marker;
-    }
+    /// A marker with a trigger box and this tag, touched by the vehicle now.
+    Engine::GameObject& Touch(const std::string& tag) { return Engine::Testing::TouchTrigger(game, bike(), tag); }
     Bike& bike() { return game.Get<Bike>("Bike"); }
     Wheel& wheel() { return game.Get<Wheel>("BikeWheel"); }
     PhaseController& phases() { return *PhaseController::Instance(); }

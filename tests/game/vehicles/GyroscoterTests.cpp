@@ -4,7 +4,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameManager.h"
@@ -13,6 +12,7 @@
 #include "game/vehicles/Gyroscoter.h"
 #include "game/vehicles/Wheel.h"
 #include "tests/game/RideScene.h"
+#include "tests/support/TriggerTouch.h"
 
 namespace Game::Testing {
 namespace {
@@ -49,15 +49,8 @@ protected:
         GameManager::Instance()->StartGame();
         game.Log().Clear();
     }
-    Engine::GameObject& Touch(const std::string& tag)
-    {
-        Engine::GameObject* marker = game.Create(tag + "Marker");
-        marker->SetTag(tag);
-        auto* box = marker->AddComponent<Engine::BoxCollider>();
-        box->SetIsTrigger(true);
-        Engine::Component::SendTriggerEnter(gyro(), *box);
-        return *marker;
-    }
+    /// A marker with a trigger box and this tag, touched by the vehicle now.
+    Engine::GameObject& Touch(const std::string& tag) { return Engine::Testing::TouchTrigger(game, gyro(), tag); }
     Gyroscoter& gyro() { return game.Get<Gyroscoter>("Gyro"); }
     Wheel& wheel() { return game.Get<Wheel>("GyroWheel"); }
 

@@ -9,9 +9,11 @@
 #include "platform/di/Container.h"
 #include "platform/di/IInitializable.h"
 #include "platform/di/InjectionError.h"
-#include "tests/platform/di/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace DiTest {
+
+using Engine::Testing::LogCapture;
 
 using Orvik::DI::All;
 using Orvik::DI::Container;

@@ -8,9 +8,11 @@
 #include "platform/di/Factory.h"
 #include "platform/di/IFactory.h"
 #include "platform/di/InjectionError.h"
-#include "tests/platform/di/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace DiTest {
+
+using Engine::Testing::LogCapture;
 
 using Orvik::DI::Container;
 using Orvik::DI::Dependencies;

@@ -12,9 +12,11 @@
 #include "platform/di/ProjectContext.h"
 #include "platform/di/SettingsAssetInstaller.h"
 #include "platform/di/TemplateInstallerBase.h"
-#include "tests/platform/di/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace DiTest {
+
+using Engine::Testing::LogCapture;
 
 using Orvik::DI::Container;
 using Orvik::DI::InjectionError;

@@ -8,9 +8,11 @@
 #include "platform/di/InjectionError.h"
 #include "platform/di/SignalBus.h"
 #include "platform/di/SignalBusInstaller.h"
-#include "tests/platform/di/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace DiTest {
+
+using Engine::Testing::LogCapture;
 
 struct LevelStarted {
     int level = 0;

@@ -12,6 +12,7 @@
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/FacebookTestBackend.h"
 #include "platform/sdk/SecretText.h"
+#include "tests/support/LogCapture.h"
 
 namespace SdkTest {
 
@@ -20,18 +21,16 @@ using Strings = std::vector<std::string>;
 
 class SdkTest : public ::testing::Test {
 protected:
-    SdkTest() : m_log(std::make_shared<Engine::MemoryLogSink>()) { Engine::Log::AddSink(m_log); }
     ~SdkTest() override
     {
         AppsFlyerSdk::SetBackend(nullptr);
         FacebookSdk::SetBackend(nullptr);
-        Engine::Log::RemoveSink(m_log);
     }
 
-    Strings Lines() const { return m_log->Texts(); }
+    Strings Lines() const { return m_log.Sink().Texts(); }
 
 private:
-    std::shared_ptr<Engine::MemoryLogSink> m_log;
+    Engine::Testing::LogCapture m_log;
 };
 
 TEST_F(SdkTest, SecretsAreMaskedToTheirLastFourCharactersAtMost)
