@@ -41,7 +41,10 @@ const GlVolumeTexture& GpuResources::VolumeTextureFor(const std::shared_ptr<Text
         entry.gl = std::make_unique<GlVolumeTexture>();
         entry.data = texture;
     }
-    if (entry.gl->UploadedVersion() != texture->Version()) entry.gl->Upload(*texture);
+    if (entry.gl->UploadedVersion() != texture->Version()) {
+        entry.gl->Upload(*texture);
+        texture->ReleasePixels();  // as for 2D textures: the driver has the texels
+    }
     return *entry.gl;
 }
 
