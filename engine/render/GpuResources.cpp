@@ -8,44 +8,46 @@
 
 namespace Engine {
 
+namespace {
+
+/// The cache entry's GL copy, made on first use and uploaded again when the data's version moves.
+/// `uploaded` says whether this call uploaded it.
+template <class Entries, class Data>
+auto& CurrentCopy(Entries& entries, const std::shared_ptr<Data>& data, bool& uploaded)
+{
+    auto& entry = entries[data->InstanceId()];
+    if (!entry.gl) {
+        entry.gl = std::make_unique<typename decltype(entry.gl)::element_type>();
+        entry.data = data;
+    }
+    uploaded = entry.gl->UploadedVersion() != data->Version();
+    if (uploaded) entry.gl->Upload(*data);
+    return *entry.gl;
+}
+
+}  // namespace
+
 const GlMesh& GpuResources::MeshFor(const std::shared_ptr<Mesh>& mesh)
 {
-    auto& entry = m_meshes[mesh->InstanceId()];
-    if (!entry.gl) {
-        entry.gl = std::make_unique<GlMesh>();
-        entry.data = mesh;
-    }
-    if (entry.gl->UploadedVersion() != mesh->Version()) entry.gl->Upload(*mesh);
-    return *entry.gl;
+    bool uploaded = false;
+    return CurrentCopy(m_meshes, mesh, uploaded);
 }
 
 const GlTexture& GpuResources::TextureFor(const std::shared_ptr<Texture2D>& texture)
 {
-    auto& entry = m_textures[texture->InstanceId()];
-    if (!entry.gl) {
-        entry.gl = std::make_unique<GlTexture>();
-        entry.data = texture;
-    }
-    if (entry.gl->UploadedVersion() != texture->Version()) {
-        entry.gl->Upload(*texture);
-        // The driver holds its own copy: texels that can be read again from their file need not stay.
-        texture->ReleasePixels();
-    }
-    return *entry.gl;
+    bool uploaded = false;
+    const auto& gl = CurrentCopy(m_textures, texture, uploaded);
+    // The driver holds its own copy: texels that can be read again from their file need not stay.
+    if (uploaded) texture->ReleasePixels();
+    return gl;
 }
 
 const GlVolumeTexture& GpuResources::VolumeTextureFor(const std::shared_ptr<Texture2D>& texture)
 {
-    auto& entry = m_volumes[texture->InstanceId()];
-    if (!entry.gl) {
-        entry.gl = std::make_unique<GlVolumeTexture>();
-        entry.data = texture;
-    }
-    if (entry.gl->UploadedVersion() != texture->Version()) {
-        entry.gl->Upload(*texture);
-        texture->ReleasePixels();  // as for 2D textures: the driver has the texels
-    }
-    return *entry.gl;
+    bool uploaded = false;
+    const auto& gl = CurrentCopy(m_volumes, texture, uploaded);
+    if (uploaded) texture->ReleasePixels();  // as for 2D textures: the driver has the texels
+    return gl;
 }
 
 const GlProgram* GpuResources::ProgramFor(const std::shared_ptr<Shader>& shader, std::uint32_t keywordMask)

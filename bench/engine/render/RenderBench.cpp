@@ -116,20 +116,28 @@ BENCHMARK(BM_LevelFrameOffscreen1080x1920)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-/// Frames of the game's own scene during a ride of stored level `range(0)` at 1080 x 1920, with
-/// `range(1)` Mesa threads. Registered in main() for every level the content holds.
-void BM_GameSceneFrame1080x1920(benchmark::State& state)
+/// Opens the game's scene at 1080 x 1920 on stored level `range(0)` with `range(1)` Mesa threads and
+/// starts a ride past its first frames; false (the benchmark skipped) when the scene doesn't open.
+bool StartTimedRide(benchmark::State& state, Engine::Bench::GameScene& scene)
 {
     Engine::Bench::SetMesaThreads(static_cast<int>(state.range(1)));
-    Engine::Bench::GameScene scene;
     std::string error;
     if (!scene.Open(1080, 1920, static_cast<int>(state.range(0)), error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
     scene.StartRide();
     for (int i = 0; i < 3; ++i) scene.Frame();
     glFinish();
+    return true;
+}
+
+/// Frames of the game's own scene during a ride of stored level `range(0)` at 1080 x 1920, with
+/// `range(1)` Mesa threads. Registered in main() for every level the content holds.
+void BM_GameSceneFrame1080x1920(benchmark::State& state)
+{
+    Engine::Bench::GameScene scene;
+    if (!StartTimedRide(state, scene)) return;
     const double cpuStart = Engine::Bench::ProcessCpuSeconds();
     for (auto _ : state) {
         scene.Frame();
@@ -148,16 +156,8 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
 /// keeps at most one frame queued). The time per frame is the frame rate the game gets.
 void BM_GameSceneFramePipelined1080x1920(benchmark::State& state)
 {
-    Engine::Bench::SetMesaThreads(static_cast<int>(state.range(1)));
     Engine::Bench::GameScene scene;
-    std::string error;
-    if (!scene.Open(1080, 1920, static_cast<int>(state.range(0)), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    scene.StartRide();
-    for (int i = 0; i < 3; ++i) scene.Frame();
-    glFinish();
+    if (!StartTimedRide(state, scene)) return;
     const double cpuStart = Engine::Bench::ProcessCpuSeconds();
     for (auto _ : state) scene.Frame();
     glFinish();
