@@ -109,7 +109,7 @@ void DriveWheel(const Engine::Component& vehicle, const Engine::Handle<Wheel>& w
                 std::string_view vehicleName)
 {
     if (Wheel* driven = wheel.Get()) driven->SetSpeed(speed);
-    else ReportField(vehicle, "m_wheel", "is not set; the " + std::string(vehicleName) + " can't drive");
+    else ReportField(vehicle, "m_wheel", "is not set; the {} can't drive", vehicleName);
 }
 
 void Defeat(Engine::Component& vehicle, Engine::Routine gameOver, bool& isDead, const RiderParts& rider)
