@@ -1,10 +1,10 @@
-#include "engine/reflect/ContentReport.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
 
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/WorldInternal.h"

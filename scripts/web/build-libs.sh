@@ -40,6 +40,20 @@ fetch() {  # fetch PACKAGE DIR_GLOB: unpacks the upstream source of a Debian sou
 }
 
 # Each library is built once per version of its recipe: a stamp in the prefix says which is there.
+# write_pc NAME DESCRIPTION VERSION CFLAGS LIBS [REQUIRES]: a pkg-config file for a library built here
+# (CFLAGS and LIBS may use ${prefix}).
+write_pc() {
+  {
+    echo "prefix=$PREFIX"
+    echo "Name: $1"
+    echo "Description: $2"
+    echo "Version: $3"
+    [ -n "${6:-}" ] && echo "Requires: $6"
+    echo "Cflags: $4"
+    echo "Libs: $5"
+  } > "$PREFIX/lib/pkgconfig/$1.pc"
+}
+
 built() { [ -f "$PREFIX/.built-$1" ]; }
 stamp() { touch "$PREFIX/.built-$1"; }
 if built sdl2-v1 && built sdl2-mixer-v1 && built stb-v1 && built imgui-v1 && built tinygltf-v1 && built bullet-v1 && built sqlite3-v2 && built pcre2-v1; then exit 0; fi
@@ -68,15 +82,7 @@ emcmake cmake -S "$dir" -B "$dir/build-em" -G Ninja -DCMAKE_BUILD_TYPE=Release -
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF >/dev/null
 cmake --build "$dir/build-em" -j"$JOBS" >/dev/null
 cmake --install "$dir/build-em" >/dev/null
-cat > "$PREFIX/lib/pkgconfig/SDL2_mixer.pc" <<PC
-prefix=$PREFIX
-Name: SDL2_mixer
-Description: SDL2_mixer for the browser build
-Version: 2.6.2
-Requires: sdl2
-Cflags: -I\${prefix}/include/SDL2
-Libs: -L\${prefix}/lib -lSDL2_mixer
-PC
+write_pc SDL2_mixer "SDL2_mixer for the browser build" 2.6.2 "-I\${prefix}/include/SDL2" "-L\${prefix}/lib -lSDL2_mixer" sdl2
 stamp sdl2-mixer-v1
 fi
 
@@ -91,14 +97,8 @@ cmake --build "$dir/build-em" -j"$JOBS" -- BulletDynamics BulletCollision Linear
 for lib in BulletDynamics BulletCollision LinearMath; do cp "$dir/build-em/src/$lib/lib$lib.a" "$PREFIX/lib/"; done
 mkdir -p "$PREFIX/include/bullet"
 (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
-cat > "$PREFIX/lib/pkgconfig/bullet.pc" <<PC
-prefix=$PREFIX
-Name: bullet
-Description: Bullet physics for the browser build
-Version: 3.24
-Cflags: -I\${prefix}/include/bullet
-Libs: -L\${prefix}/lib -lBulletDynamics -lBulletCollision -lLinearMath
-PC
+write_pc bullet "Bullet physics for the browser build" 3.24 "-I\${prefix}/include/bullet" \
+  "-L\${prefix}/lib -lBulletDynamics -lBulletCollision -lLinearMath"
 stamp bullet-v1
 fi
 
@@ -114,14 +114,7 @@ emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -c "$dir/bld/sqlite3
 rm -f "$PREFIX/lib/libsqlite3.a"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$dir/bld/sqlite3.o"
 cp "$dir/bld/sqlite3.h" "$PREFIX/include/"
-cat > "$PREFIX/lib/pkgconfig/sqlite3.pc" <<PC
-prefix=$PREFIX
-Name: sqlite3
-Description: SQLite for the browser build
-Version: 3.40.1
-Cflags: -I\${prefix}/include
-Libs: -L\${prefix}/lib -lsqlite3
-PC
+write_pc sqlite3 "SQLite for the browser build" 3.40.1 "-I\${prefix}/include" "-L\${prefix}/lib -lsqlite3"
 stamp sqlite3-v2
 fi
 
@@ -156,14 +149,7 @@ C
 emcc -O2 -I"$PREFIX/include" -c "$SRC/stb/stb.c" -o "$SRC/stb/stb.o"
 rm -f "$PREFIX/lib/libstb.a"
 emar rcs "$PREFIX/lib/libstb.a" "$SRC/stb/stb.o"
-cat > "$PREFIX/lib/pkgconfig/stb.pc" <<PC
-prefix=$PREFIX
-Name: stb
-Description: stb image, image writer, rectangle packer and font rasteriser
-Version: 1
-Cflags: -I\${prefix}/include/stb
-Libs: -L\${prefix}/lib -lstb
-PC
+write_pc stb "stb image, image writer, rectangle packer and font rasteriser" 1 "-I\${prefix}/include/stb" "-L\${prefix}/lib -lstb"
 stamp stb-v1
 fi
 if ! built tinygltf-v1; then
@@ -200,14 +186,7 @@ cp "$dir"/*.h "$dir/misc/cpp/imgui_stdlib.h" "$PREFIX/include/imgui/"
 cp "$dir/backends/imgui_impl_opengl3.h" "$dir/backends/imgui_impl_opengl3_loader.h" "$PREFIX/include/imgui/backends/" 2>/dev/null \
   || cp "$dir/backends/imgui_impl_opengl3.h" "$PREFIX/include/imgui/backends/"
 cp "$dir/backends/imgui_impl_opengl3.cpp" "$PREFIX/share/imgui/backends/"
-cat > "$PREFIX/lib/pkgconfig/imgui.pc" <<PC
-prefix=$PREFIX
-Name: imgui
-Description: Dear ImGui for the browser build
-Version: 1.89
-Cflags: -I\${prefix}/include/imgui
-Libs: -L\${prefix}/lib -limgui
-PC
+write_pc imgui "Dear ImGui for the browser build" 1.89 "-I\${prefix}/include/imgui" "-L\${prefix}/lib -limgui"
 stamp imgui-v1
 fi
 
