@@ -5,10 +5,10 @@
 #include <ctime>
 #include <optional>
 
-#include "engine/reflect/ContentReport.h"
-#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/reflect/ContentReport.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/play/Bot.h"

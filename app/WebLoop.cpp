@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 
 namespace {

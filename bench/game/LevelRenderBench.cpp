@@ -19,13 +19,13 @@
 #include <glm/glm.hpp>
 
 #include "bench/support/MesaThreads.h"
-#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Window.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/GameTypes.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/ads/IAds.h"
-#include "core/ads/OrvikAdsSimulationOptions.h"
 #include "core/ads/OrvikAdsSimulationConfig.h"
+#include "core/ads/OrvikAdsSimulationOptions.h"
 #include "core/ads/OrvikAdsSimulator.h"
 #include "core/analytics/IAnalytics.h"
 #include "core/analytics/OrvikAnalitycsDummy.h"
@@ -22,12 +22,12 @@
 #include "core/storage/IStorage.h"
 #include "core/storage/Storage.h"
 #include "core/utils/OrderExtension.h"
-#include "engine/reflect/ContentReport.h"
-#include "platform/debug_panel/Panel.h"
 #include "core/waiting/IWaitersController.h"
 #include "core/waiting/WaitersController.h"
-#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
+#include "engine/runtime/Application.h"
+#include "platform/debug_panel/Panel.h"
 #include "platform/di/ProjectContext.h"
 #include "platform/di/SignalBusInstaller.h"
 

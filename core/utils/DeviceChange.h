@@ -2,9 +2,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/runtime/Application.h"
 #include "engine/event/Event.h"
 #include "engine/routine/Routine.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Component.h"
 
 namespace Orvik::Core::Utils {

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/reflect/ContentReport.h"
-#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace Engine {

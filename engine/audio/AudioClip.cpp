@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
-#include "engine/log/Log.h"
 
 namespace Engine {
 namespace {

@@ -13,10 +13,10 @@
 #include <unistd.h>
 #endif
 
-#include "engine/reflect/ContentReport.h"
-#include "engine/runtime/Application.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 

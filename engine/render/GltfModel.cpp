@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
+#include "engine/reflect/ContentError.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/runtime/Application.h"
-#include "engine/reflect/ContentError.h"
 
 namespace Engine {
 namespace {

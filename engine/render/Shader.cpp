@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/reflect/ContentReport.h"
-#include "engine/runtime/Application.h"
 #include "engine/base/FloatText.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 namespace {

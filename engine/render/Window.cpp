@@ -7,11 +7,11 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
-#include "engine/reflect/ContentReport.h"
-#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlKeys.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/render/IWindowListener.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/reflect/ContentReport.h"
-#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 namespace {

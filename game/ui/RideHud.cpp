@@ -10,8 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/flow/PhaseController.h"
-#include "game/vehicles/IVehicle.h"
 #include "game/ui/RideState.h"
+#include "game/vehicles/IVehicle.h"
 
 namespace Game {
 namespace {

@@ -8,8 +8,8 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
-#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 #include "platform/debug_panel/Panel.h"
 

@@ -8,10 +8,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/runtime/Application.h"
 #include "engine/base/Assert.h"
 #include "engine/input/KeyCode.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"

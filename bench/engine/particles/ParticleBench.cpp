@@ -8,11 +8,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/runtime/Application.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

@@ -8,15 +8,15 @@
 #include <glm/glm.hpp>
 
 #include "analytics/attribution/AttributionTypes.h"
-#include "bench/support/MesaThreads.h"
 #include "analytics/social/SocialTypes.h"
+#include "bench/support/MesaThreads.h"
 #include "core/ads/AdsTypes.h"
 #include "core/boot/CoreBoot.h"
-#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"

@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/Application.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 
 namespace {

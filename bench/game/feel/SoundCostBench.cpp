@@ -25,7 +25,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/IAudioBackend.h"
@@ -37,6 +36,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Window.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"

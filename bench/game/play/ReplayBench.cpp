@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Application.h"
 #include "engine/input/Input.h"
 #include "engine/random/Random.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/GameTypes.h"

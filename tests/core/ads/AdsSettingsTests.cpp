@@ -10,8 +10,8 @@
 #include "core/ads/CrossPlatformKey.h"
 #include "core/ads/OrvikAdsSimulationConfig.h"
 #include "core/ads/SkAdNetworkIdentifiers.h"
-#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/runtime/Application.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace Orvik::Core::Ads {

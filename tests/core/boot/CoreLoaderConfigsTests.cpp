@@ -7,8 +7,8 @@
 
 #include "core/boot/CoreLoaderConfigs.h"
 #include "core/utils/OrderExtension.h"
-#include "engine/runtime/Application.h"
 #include "engine/assets/Resources.h"
+#include "engine/runtime/Application.h"
 #include "platform/di/Container.h"
 #include "platform/di/InjectionError.h"
 #include "tests/core/boot/BootFixture.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Application.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/runtime/Application.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/HeadlessWorld.h"
 

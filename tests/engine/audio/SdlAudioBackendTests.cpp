@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Application.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/runtime/Application.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/HeadlessWorld.h"
 

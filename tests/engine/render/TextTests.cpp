@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Application.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace Engine::Testing {

@@ -17,19 +17,19 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/runtime/Application.h"
 #include "engine/random/Random.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/flow/PhaseController.h"
-#include "game/vehicles/IVehicle.h"
 #include "game/play/Bot.h"
 #include "game/play/PlaySession.h"
 #include "game/play/Replay.h"
 #include "game/play/ReplayPlayer.h"
 #include "game/play/ReplayRecorder.h"
+#include "game/vehicles/IVehicle.h"
 #include "tests/game/GameWorld.h"
 #include "tests/support/TempFolder.h"
 

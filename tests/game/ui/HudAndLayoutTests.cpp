@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Application.h"
 #include "engine/render/Window.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
