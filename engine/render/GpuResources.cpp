@@ -1,5 +1,7 @@
 #include "engine/render/GpuResources.h"
 
+#include <GLES3/gl3.h>
+
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/render/Mesh.h"
@@ -57,6 +59,7 @@ const GlProgram* GpuResources::ProgramFor(const std::shared_ptr<Shader>& shader,
     auto& entry = variants[keywordMask];
     entry.data = shader;
     auto program = std::make_unique<GlProgram>();
+    ++m_programBuilds;
     std::string error;
     if (program->Build(*shader, keywordMask, error)) {
         entry.gl = std::move(program);
@@ -68,6 +71,13 @@ const GlProgram* GpuResources::ProgramFor(const std::shared_ptr<Shader>& shader,
                                     : ContentText("Shader {} ({}) doesn't compile: {}", shader->Name(), keywords, error));
     }
     return entry.gl.get();
+}
+
+void GpuResources::ReleaseCompilerAfterBuilds()
+{
+    if (m_programBuilds == m_buildsAtRelease) return;
+    m_buildsAtRelease = m_programBuilds;
+    glReleaseShaderCompiler();
 }
 
 void GpuResources::CollectUnused()

@@ -28,6 +28,11 @@ public:
     /// The compiled variant, or nullptr when it doesn't compile (the driver's message is logged once).
     const GlProgram* ProgramFor(const std::shared_ptr<Shader>& shader, std::uint32_t keywordMask);
 
+    /// Hands the shader compiler's memory back to the driver when programs were built since the last
+    /// call (a driver builds it again for the next compile). Called at the end of a frame: compiles come
+    /// in bursts (a scene's start, a new material) and the compiler holds several megabytes between them.
+    void ReleaseCompilerAfterBuilds();
+
     /// Releases the GL copies of data that no longer exists.
     void CollectUnused();
     /// Releases everything.
@@ -36,6 +41,8 @@ public:
     std::size_t MeshCount() const { return m_meshes.size(); }
     std::size_t TextureCount() const { return m_textures.size(); }
     std::size_t ProgramCount() const { return m_programs.size(); }
+    /// Programs compiled (or tried) so far.
+    std::size_t ProgramBuilds() const { return m_programBuilds; }
 
 private:
     template <class Data, class Gl>
@@ -49,6 +56,8 @@ private:
     std::unordered_map<std::uint64_t, Entry<Texture2D, GlVolumeTexture>> m_volumes;
     /// Keyed by shader and keyword mask; a failed variant keeps a null program.
     std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, Entry<Shader, GlProgram>>> m_programs;
+    std::size_t m_programBuilds = 0;
+    std::size_t m_buildsAtRelease = 0;
 };
 
 }  // namespace Engine

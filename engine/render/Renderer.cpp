@@ -191,6 +191,8 @@ void Renderer::OnRender(World& world)
     glStencilMask(~0u);
     glClearStencil(0);
 
+    BuildProgramsAhead(world);
+    m_resources.ReleaseCompilerAfterBuilds();
     std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
         if (r->IsActiveAndEnabled()) renderers.push_back(r);
@@ -246,7 +248,24 @@ void Renderer::OnRender(World& world)
     glDisable(GL_SCISSOR_TEST);
     *m_state = {};
     glBindVertexArray(0);
+    m_resources.ReleaseCompilerAfterBuilds();
     m_resources.CollectUnused();
+}
+
+void Renderer::BuildProgramsAhead(const World& world)
+{
+    // Every program the scene's renderers and the screen can ask for, hidden renderers and empty meshes
+    // (particles before their first) included, built before the frame draws: the compiles come in one
+    // burst, and the compiler's memory goes back before the draws' own allocations pile up.
+    if (world.StructureVersion() == m_programsAheadFor) return;
+    m_programsAheadFor = world.StructureVersion();
+    auto build = [&](const Material* material) {
+        if (material && material->GetShader()) m_resources.ProgramFor(material->GetShader(), KeywordMask(*material->GetShader(), *material));
+    };
+    for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(true))
+        for (const auto& material : r->SharedMaterials()) build(material.get());
+    build(RenderSettings::Skybox().get());
+    m_screen.Program(m_resources);
 }
 
 void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers, glm::ivec2 size)

@@ -53,6 +53,7 @@ private:
     struct DrawItem;
     struct StateCache;
 
+    void BuildProgramsAhead(const World& world);
     void RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers, glm::ivec2 size);
     void Draw(const DrawItem& item);
     void DrawSky(const Material& sky);
@@ -70,6 +71,8 @@ private:
     std::shared_ptr<Shader> m_errorShader;
     /// Set once a frame without an active camera was reported; cleared when a camera draws again.
     bool m_reportedNoCamera = false;
+    /// The world structure for which every renderer's programs were last built ahead.
+    std::uint64_t m_programsAheadFor = ~std::uint64_t{0};
     /// Per-camera values every draw of the camera sets.
     struct CameraValues {
         glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f}, inverseViewProjection{1.0f};

@@ -50,15 +50,19 @@ void ScreenRenderer::BakeFontsInBackground(const ScreenDrawList& list)
     }
 }
 
-int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources)
+const GlProgram* ScreenRenderer::Program(GpuResources& resources)
 {
-    if (list.Empty() || width <= 0 || height <= 0) return 0;
     if (!m_shader && !m_shaderMissing) {
         m_shader = Shader::Find("UI");
         m_shaderMissing = m_shader == nullptr;
     }
-    if (!m_shader) return 0;
-    const GlProgram* program = resources.ProgramFor(m_shader, 0);
+    return m_shader ? resources.ProgramFor(m_shader, 0) : nullptr;
+}
+
+int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources)
+{
+    if (list.Empty() || width <= 0 || height <= 0) return 0;
+    const GlProgram* program = Program(resources);
     if (!program) return 0;
 
     std::vector<Vertex> vertices;

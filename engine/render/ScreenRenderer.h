@@ -5,6 +5,7 @@
 
 namespace Engine {
 
+class GlProgram;
 class GlStreamBuffer;
 class GpuResources;
 class ScreenDrawList;
@@ -26,6 +27,8 @@ public:
     int Draw(const ScreenDrawList& list, int width, int height, GpuResources& resources) { return Draw(list, 0, 0, width, height, resources); }
     /// Draws `list` into the `width` x `height` pixels whose lower-left corner is (`x`, `y`) of the framebuffer.
     int Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources);
+    /// The "UI" program it draws with (built on first use); nullptr when the shader is missing or broken.
+    const GlProgram* Program(GpuResources& resources);
 
 private:
     struct Vertex;

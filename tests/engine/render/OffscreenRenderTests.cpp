@@ -72,6 +72,39 @@ TEST_F(RenderPixels, LitBoxShowsDiffuseLightOverTheBackground)
     }
 }
 
+// Programs are built in one burst before a frame draws, hidden renderers' included, and the shader
+// compiler's memory is handed back after it: a program needed later still compiles and draws.
+TEST_F(RenderPixels, HiddenRenderersProgramsAreBuiltAheadAndLaterCompilesStillWork)
+{
+    AddCamera();
+    AddShape(PrimitiveType::Cube, UnlitMaterial(Red));
+    GameObject* hidden = AddShape(PrimitiveType::Cube, StandardMaterial(Green));
+    hidden->SetActive(false);
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Red));
+    const GpuResources& resources = GetRenderer().Resources();
+    const std::size_t built = resources.ProgramBuilds();
+    EXPECT_GE(built, 2u) << "the hidden Standard cube's program came with the first frame";
+
+    hidden->SetActive(true);
+    hidden->GetTransform().SetPosition({0, 0, -1});
+    AddLight(0, 0);
+    RenderSettings::SetAmbientLight(Color(1, 1, 1, 1));
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Green));
+    EXPECT_EQ(resources.ProgramBuilds(), built) << "nothing compiled when it showed";
+
+    // A shader the scene has never used, after the compiler was released.
+    auto late = std::make_shared<Material>(ShaderFromSource("Late", R"(
+#section vertex
+void main() { gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#section fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 0.0, 0.0, 1.0) + vec4(1.0, 0.0, 1.0, 0.0); }
+)"));
+    AddShape(PrimitiveType::Cube, late, {0, 0, -2});
+    EXPECT_TRUE(ColorNear(Frame().ScreenPixel(Centre.x, Centre.y), Color(1, 0, 1, 1)));
+    EXPECT_EQ(resources.ProgramBuilds(), built + 1);
+}
+
 TEST_F(RenderPixels, AmbientLightAddsToTheLitColour)
 {
     RenderSettings::SetAmbientLight(Color(0.25f, 0.25f, 0.25f, 1));
