@@ -1,8 +1,11 @@
 // Screen vignette: a frame of four bands over the screen's edge. The mesh's outer ring (texture
 // coordinate 0) sits on the screen's corners; the inner ring (1) moves inward by _Width of the
 // screen's shorter side, so the bands are equally thick on every edge (_Ratio is width / height,
-// _Vertical 1 for portrait screens). The band fades from the edge inward; colour is texture times
-// _Tint, strength _Transparency, blending _BlendSrc / _BlendDst.
+// _Vertical 1 for portrait screens). Across a band the colour eases (smoothstep) from the texture's
+// first texel column (the inner edge, u = 0) to its last (the screen's edge, u = 1), is multiplied by
+// _Tint and fades by the same smoothstep toward the inner edge; strength _Transparency, blending
+// _BlendSrc / _BlendDst. The texture's two ends are read per vertex, so a pixel samples nothing (the
+// band covers half the screen).
 #pragma queue Overlay
 #pragma blend _BlendSrc _BlendDst
 #pragma zwrite off
@@ -26,9 +29,14 @@ uniform int _Vertical;
 
 #section vertex
 out float v_Inner;
+flat out vec4 v_InnerColor;
+flat out vec4 v_OuterColor;
 
 void main()
 {
+    ivec2 size = textureSize(_MainTex, 0);
+    v_InnerColor = texelFetch(_MainTex, ivec2(0, size.y / 2), 0);
+    v_OuterColor = texelFetch(_MainTex, ivec2(size.x - 1, size.y / 2), 0);
     float inner = a_TexCoord0.x;
     vec2 band = _Vertical == 1 ? vec2(_Width, _Width * _Ratio) : vec2(_Width / max(_Ratio, 0.0001), _Width);
     vec2 corner = sign(a_Position.xy);
@@ -39,11 +47,14 @@ void main()
 
 #section fragment
 in float v_Inner;
+flat in vec4 v_InnerColor;
+flat in vec4 v_OuterColor;
 out vec4 fragColor;
 
 void main()
 {
-    vec4 color = texture(_MainTex, vec2(1.0 - v_Inner, 0.5)) * _Tint;
-    color.a *= _Transparency * (1.0 - smoothstep(0.0, 1.0, v_Inner));
+    float edge = smoothstep(0.0, 1.0, 1.0 - v_Inner);  // 0 at the inner edge, 1 at the screen's edge
+    vec4 color = mix(v_InnerColor, v_OuterColor, edge) * _Tint;
+    color.a *= _Transparency * edge;
     fragColor = color;
 }
