@@ -1,5 +1,7 @@
 #include "engine/reflect/JsonText.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "engine/reflect/ContentReport.h"
@@ -72,23 +74,36 @@ std::string BoundedExcerpt(const Json& value, std::size_t maxChars)
 
 std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth)
 {
+    // Content files are mostly strings, numbers and indentation: a string's end is found with memchr,
+    // and only quotes and brackets stop the scan between strings.
+    static constexpr auto Stops = [] {
+        std::array<bool, 256> stops{};
+        for (const unsigned char c : {'"', '[', ']', '{', '}'}) stops[c] = true;
+        return stops;
+    }();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
+    for (const char* p = begin; p < end; ++p) {
+        while (p < end && !Stops[static_cast<unsigned char>(*p)]) ++p;
+        if (p == end) break;
+        const char c = *p;
         if (c == '"') {
-            inString = true;
+            // The closing quote is the first one after an even run of backslashes.
+            const char* const opening = p;
+            for (;;) {
+                p = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
+                if (!p) return std::nullopt;
+                std::size_t slashes = 0;
+                for (const char* q = p - 1; q > opening && *q == '\\'; --q) ++slashes;
+                if (slashes % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth) {
-                const auto [line, column] = LineColumn(text, i);
+                const auto [line, column] = LineColumn(text, static_cast<std::size_t>(p - begin));
                 return fmt::format("{} at line {}, column {}", NestedDeeper({}, maxDepth), line, column);
             }
-        } else if ((c == ']' || c == '}') && depth > 0) {
+        } else if (depth > 0) {
             --depth;
         }
     }

@@ -47,14 +47,27 @@ std::string WithoutJson(std::string path)
 bool ReadDocument(const std::string& relativePath, json& out, std::string& error)
 {
     const std::string full = Application::ContentPath() + "/" + relativePath;
-    std::ifstream in(full);
+    std::ifstream in(full, std::ios::binary);
     if (!in) {
         error = FileText(relativePath, "file not found in {}", Application::ContentPath());
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // One read at the file's size, with no stream buffer copied in between.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    if (const std::streamoff size = in.tellg(); size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0, std::ios::beg);
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        // Not a file with a size (a pipe, a special file): read it as a stream.
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
     std::string fault;
     if (!ParseJsonText(text, out, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
         error = FileText(relativePath, "{}", fault);

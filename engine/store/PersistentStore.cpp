@@ -94,6 +94,16 @@ std::optional<std::uintmax_t> TooShortForAStore(const std::string& path)
     return size;
 }
 
+/// True when `path` names no file yet, or an empty one with no write-ahead log beside it.
+bool IsNewFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > 0) return false;
+    if (ec && fs::exists(path, ec)) return false;
+    return !fs::exists(path + "-wal", ec);
+}
+
 /// A free name beside `path` for a file set aside: "<path>.corrupt-<unix time>", with "-2", "-3"...
 /// appended when that name is taken.
 std::string AsideName(const std::string& path)
@@ -132,6 +142,7 @@ struct PersistentStore::Connection {
     static Outcome OpenFile(const std::string& filename, std::unique_ptr<Connection>& out, std::string& message)
     {
         auto connection = std::make_unique<Connection>();
+        const bool fresh = IsNewFile(filename);
         int code = sqlite3_open_v2(filename.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code != SQLITE_OK) {
             message = connection->Message();
@@ -149,6 +160,11 @@ struct PersistentStore::Connection {
         // and keeps the log's index in private memory; set before the first access to take effect.
         std::vector<std::string> rows;
         if (!connection->Query("PRAGMA locking_mode=EXCLUSIVE", rows, code, message)) return Classify(code);
+        // A new file turns into a log-mode database by writing its first page through a rollback
+        // journal, flushed four times. The file holds no value yet: if power fails before the first
+        // flush below, what is left is an empty file (a fresh store again) or a damaged first page
+        // (set aside as corrupt at the next open), never a lost value. Flushes begin with the log.
+        if (fresh && !connection->Query("PRAGMA synchronous=OFF", rows, code, message)) return Classify(code);
         if (!connection->Query("PRAGMA journal_mode=WAL", rows, code, message)) return Classify(code);
         if (rows.size() != 1 || rows[0] != "wal") {
             message = "the write-ahead log can't be used";
