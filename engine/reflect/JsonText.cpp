@@ -72,42 +72,99 @@ std::string BoundedExcerpt(const Json& value, std::size_t maxChars)
 
 }  // namespace
 
-std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth)
+namespace {
+
+enum class JsonByte : unsigned char { Other, Space, Quote, Open, Close, Separator };
+
+constexpr std::array<JsonByte, 256> JsonBytes = [] {
+    std::array<JsonByte, 256> kinds{};
+    for (const unsigned char c : {' ', '\t', '\n', '\r'}) kinds[c] = JsonByte::Space;
+    kinds['"'] = JsonByte::Quote;
+    kinds['['] = kinds['{'] = JsonByte::Open;
+    kinds[']'] = kinds['}'] = JsonByte::Close;
+    kinds[':'] = kinds[','] = JsonByte::Separator;
+    return kinds;
+}();
+
+JsonByte KindOf(char c) { return JsonBytes[static_cast<unsigned char>(c)]; }
+
+/// The closing quote of the string opened at `opening`: the first quote after an even run of
+/// backslashes; null when the string is left open.
+const char* StringEnd(const char* opening, const char* end)
 {
-    // Content files are mostly strings, numbers and indentation: a string's end is found with memchr,
-    // and only quotes and brackets stop the scan between strings.
-    static constexpr auto Stops = [] {
-        std::array<bool, 256> stops{};
-        for (const unsigned char c : {'"', '[', ']', '{', '}'}) stops[c] = true;
-        return stops;
-    }();
+    const char* p = opening;
+    for (;;) {
+        p = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
+        if (!p) return nullptr;
+        std::size_t slashes = 0;
+        for (const char* q = p - 1; q > opening && *q == '\\'; --q) ++slashes;
+        if (slashes % 2 == 0) return p;
+    }
+}
+
+/// One pass over `text` for the nesting check; with `compact`, also writes the text without the
+/// whitespace between tokens. A run of whitespace between two characters that could belong to one
+/// token ("1 2", "tr ue", "- 1") stays as one space, so the compact text is valid exactly when the
+/// text is, and holds the same value.
+std::optional<std::string> ScanJson(std::string_view text, int maxDepth, std::string* compact)
+{
     const char* const begin = text.data();
     const char* const end = begin + text.size();
+    if (compact) {
+        compact->clear();
+        compact->reserve(text.size());
+    }
     int depth = 0;
-    for (const char* p = begin; p < end; ++p) {
-        while (p < end && !Stops[static_cast<unsigned char>(*p)]) ++p;
+    const char* p = begin;
+    while (p < end) {
+        const char* const run = p;
+        while (p < end && KindOf(*p) == JsonByte::Other) ++p;
+        if (compact) compact->append(run, p);
         if (p == end) break;
-        const char c = *p;
-        if (c == '"') {
-            // The closing quote is the first one after an even run of backslashes.
-            const char* const opening = p;
-            for (;;) {
-                p = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
-                if (!p) return std::nullopt;
-                std::size_t slashes = 0;
-                for (const char* q = p - 1; q > opening && *q == '\\'; --q) ++slashes;
-                if (slashes % 2 == 0) break;
+        switch (KindOf(*p)) {
+            case JsonByte::Space: {
+                while (p < end && KindOf(*p) == JsonByte::Space) ++p;
+                if (!compact) break;
+                const auto joins = [](char c) { return KindOf(c) == JsonByte::Other; };
+                // A byte-order mark counts only as the text's first byte.
+                const bool beforeMark = compact->empty() && p < end && static_cast<unsigned char>(*p) == 0xEF;
+                if (beforeMark || (!compact->empty() && p < end && joins(compact->back()) && joins(*p))) *compact += ' ';
+                break;
             }
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) {
-                const auto [line, column] = LineColumn(text, static_cast<std::size_t>(p - begin));
-                return fmt::format("{} at line {}, column {}", NestedDeeper({}, maxDepth), line, column);
+            case JsonByte::Quote: {
+                const char* const close = StringEnd(p, end);
+                const char* const after = close ? close + 1 : end;
+                if (compact) compact->append(p, after);
+                p = after;
+                break;
             }
-        } else if (depth > 0) {
-            --depth;
+            case JsonByte::Open:
+                if (++depth > maxDepth) {
+                    const auto [line, column] = LineColumn(text, static_cast<std::size_t>(p - begin));
+                    return fmt::format("{} at line {}, column {}", NestedDeeper({}, maxDepth), line, column);
+                }
+                if (compact) *compact += *p;
+                ++p;
+                break;
+            case JsonByte::Close:
+                if (depth > 0) --depth;
+                [[fallthrough]];
+            default:
+                if (compact) *compact += *p;
+                ++p;
+                break;
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth) { return ScanJson(text, maxDepth, nullptr); }
+
+std::optional<std::string> CompactJsonText(std::string_view text, std::string& compact, int maxDepth)
+{
+    return ScanJson(text, maxDepth, &compact);
 }
 
 std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::string_view text, bool showExcerpt)

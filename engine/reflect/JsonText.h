@@ -21,6 +21,11 @@ inline constexpr std::size_t MaxExcerpt = 60;
 /// nothing when it stays within. Reads strings and escapes, nothing else; syntax is the parser's job.
 std::optional<std::string> CheckJsonDepth(std::string_view text, int maxDepth = MaxJsonDepth);
 
+/// CheckJsonDepth's answer, and `compact` set to `text` without the whitespace between tokens (one
+/// space stays where two tokens would otherwise meet): the same value, valid exactly when `text` is,
+/// and quicker to parse. Strings are copied as they are.
+std::optional<std::string> CompactJsonText(std::string_view text, std::string& compact, int maxDepth = MaxJsonDepth);
+
 /// The message of a parser error. With `showExcerpt` false the parser's "last read" text is left out
 /// (files that hold secrets), keeping only the place and the kind of fault.
 std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::string_view text, bool showExcerpt);
@@ -32,9 +37,17 @@ std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool sh
 template <class Json>
 bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool showExcerpt = true, int maxDepth = MaxJsonDepth)
 {
-    if (auto deep = CheckJsonDepth(text, maxDepth)) {
+    std::string compact;
+    if (auto deep = CompactJsonText(text, compact, maxDepth)) {
         error = *deep;
         return false;
+    }
+    // Content files are mostly indentation, which the parser reads a byte at a time. A compact text
+    // that fails is parsed again as written, for the error's own line and column.
+    try {
+        out = Json::parse(compact);
+        return true;
+    } catch (const nlohmann::json::exception&) {
     }
     try {
         out = Json::parse(text);
