@@ -26,11 +26,32 @@ uniform float _Ratio;
 uniform float _Width;
 uniform float _Transparency;
 uniform int _Vertical;
+uniform int _BlendSrc;
+uniform int _BlendDst;
 
 #section vertex
 out float v_Inner;
 flat out vec4 v_InnerColor;
 flat out vec4 v_OuterColor;
+
+// How far in from the inner edge (as a share of the band) the band is too faint to change a pixel of
+// 8 bits: blended by its alpha, a colour of alpha under half a step leaves every pixel as it was, so the
+// inner ring moves out to where the alpha reaches that (v_Inner keeps its value at every pixel left).
+// Only for the usual alpha blend (source alpha, one minus source alpha), and while the alpha grows
+// toward the screen's edge.
+float FaintInnerPart(float innerAlpha, float outerAlpha)
+{
+    float strength = _Transparency * _Tint.a;
+    float grow = outerAlpha - innerAlpha;
+    if (_BlendSrc != 5 || _BlendDst != 10 || strength <= 0.0 || innerAlpha < 0.0 || grow < 0.0) return 0.0;
+    // alpha = strength * (innerAlpha + grow * e) * e with e the eased position: solve it for half a step.
+    float c = 0.5 / 255.0 / strength;
+    float e = grow > 1e-6 ? (sqrt(innerAlpha * innerAlpha + 4.0 * grow * c) - innerAlpha) / (2.0 * grow)
+                          : (innerAlpha > 0.0 ? c / innerAlpha : 1.0);
+    if (e >= 1.0) return 0.0;  // faint all the way: drawn whole (and left unchanged by the blend)
+    // The position whose smoothstep is e, a little short of it to stay on the safe side.
+    return max(0.5 - sin(asin(1.0 - 2.0 * e) / 3.0) - 0.002, 0.0);
+}
 
 void main()
 {
@@ -38,6 +59,7 @@ void main()
     v_InnerColor = texelFetch(_MainTex, ivec2(0, size.y / 2), 0);
     v_OuterColor = texelFetch(_MainTex, ivec2(size.x - 1, size.y / 2), 0);
     float inner = a_TexCoord0.x;
+    if (inner > 0.5) inner = 1.0 - FaintInnerPart(v_InnerColor.a, v_OuterColor.a);
     vec2 band = _Vertical == 1 ? vec2(_Width, _Width * _Ratio) : vec2(_Width / max(_Ratio, 0.0001), _Width);
     vec2 corner = sign(a_Position.xy);
     vec2 position = corner * (vec2(1.0) - band * inner);

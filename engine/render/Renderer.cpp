@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -8,6 +9,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/base/ResidentPages.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/render/Camera.h"
@@ -191,6 +193,7 @@ void Renderer::OnRender(World& world)
     glStencilMask(~0u);
     glClearStencil(0);
 
+    const std::size_t buildsBefore = m_resources.ProgramBuilds();
     BuildProgramsAhead(world);
     m_resources.ReleaseCompilerAfterBuilds();
     std::vector<MeshRenderer*> renderers;
@@ -249,6 +252,14 @@ void Renderer::OnRender(World& world)
     *m_state = {};
     glBindVertexArray(0);
     m_resources.ReleaseCompilerAfterBuilds();
+    // A frame that compiled programs also ran the driver's compilers for their first draws: code run
+    // once, whose pages need not stay resident. The first such frame of the process ends its start,
+    // whose loading and parsing code a ride doesn't run again either: then every object's go.
+    if (m_resources.ProgramBuilds() != buildsBefore) {
+        static std::atomic<bool> startDone{false};
+        if (!startDone.exchange(true)) ResidentPages::DropCodePagesInBackground(ResidentPages::LoadedObjects());
+        else m_window.DropDriverCodePages();
+    }
     m_resources.CollectUnused();
 }
 

@@ -7,8 +7,10 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
+#include "engine/base/ResidentPages.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlKeys.h"
+#include "engine/base/ResidentPages.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/render/IWindowListener.h"
 #include "engine/runtime/Application.h"
@@ -55,6 +57,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const std::vector<std::string> objectsBefore = ResidentPages::LoadedObjects();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = ContentText("can't start SDL video: {}", SDL_GetError());
         return false;
@@ -98,7 +101,20 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     m_driver = std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
     Fingers().clear();
     SyncScreen();
+    // Starting the driver ran a great deal of its code once (a software driver starts LLVM): those
+    // pages leave the resident set now, before the game's content and shaders add theirs.
+    m_driverLibraries.clear();
+    for (std::string& library : ResidentPages::LoadedObjects())
+        if (std::find(objectsBefore.begin(), objectsBefore.end(), library) == objectsBefore.end())
+            m_driverLibraries.push_back(std::move(library));
+    DropDriverCodePages();
     return true;
+}
+
+void Window::DropDriverCodePages(bool wait) const
+{
+    if (wait) ResidentPages::DropCodePages(m_driverLibraries);
+    else ResidentPages::DropCodePagesInBackground(m_driverLibraries);
 }
 
 void Window::Close()

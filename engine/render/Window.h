@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -76,6 +77,10 @@ public:
 
     /// Sets Screen's size and orientation from the viewport (done on open and on every resize).
     void SyncScreen();
+    /// Gives back the resident pages of the code of the libraries the GL driver brought in (done once
+    /// the context is up, and worth doing after a burst of shader compiles): run once, they are
+    /// mapped again from the page cache when they run again. Off this thread unless `wait`.
+    void DropDriverCodePages(bool wait = false) const;
 
 private:
     WindowSettings m_settings;
@@ -87,6 +92,8 @@ private:
     bool m_vsyncActive = false;
     bool m_fullscreen = false;
     std::string m_driver;
+    /// The shared libraries that starting the video and the GL context loaded.
+    std::vector<std::string> m_driverLibraries;
 };
 
 }  // namespace Engine
