@@ -161,10 +161,14 @@ struct PersistentStore::Connection {
         std::vector<std::string> rows;
         if (!connection->Query("PRAGMA locking_mode=EXCLUSIVE", rows, code, message)) return Classify(code);
         // A new file turns into a log-mode database by writing its first page through a rollback
-        // journal, flushed four times. The file holds no value yet: if power fails before the first
-        // flush below, what is left is an empty file (a fresh store again) or a damaged first page
-        // (set aside as corrupt at the next open), never a lost value. Flushes begin with the log.
-        if (fresh && !connection->Query("PRAGMA synchronous=OFF", rows, code, message)) return Classify(code);
+        // journal file, flushed four times. The file holds no value yet, so the journal is kept in
+        // memory and nothing is flushed: if power fails before the first flush below, what is left is
+        // an empty file (a fresh store again) or a damaged first page (set aside as corrupt at the
+        // next open), never a lost value. Flushes begin with the log.
+        if (fresh && (!connection->Query("PRAGMA synchronous=OFF", rows, code, message) ||
+                      !connection->Query("PRAGMA journal_mode=MEMORY", rows, code, message))) {
+            return Classify(code);
+        }
         if (!connection->Query("PRAGMA journal_mode=WAL", rows, code, message)) return Classify(code);
         if (rows.size() != 1 || rows[0] != "wal") {
             message = "the write-ahead log can't be used";
