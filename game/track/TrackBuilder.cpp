@@ -1,7 +1,6 @@
 #include "game/track/TrackBuilder.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -76,8 +75,8 @@ void TrackBuilder::AddTrigger(const std::string& name, const std::string& tag, c
 
 void TrackBuilder::Build(const TrackLayout& layout)
 {
-    auto addMesh = [&](Engine::GameObject& object, TrackMeshBuilder& mesh, const std::string& name) {
-        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(std::move(mesh).Finish(name));
+    auto addMesh = [&](Engine::GameObject& object, const TrackMeshBuilder& mesh, const std::string& name) {
+        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.Finish(name));
         object.AddComponent<Engine::MeshRenderer>();
     };
 
@@ -111,7 +110,7 @@ void TrackBuilder::Build(const TrackLayout& layout)
 
     TrackMeshBuilder treeMesh;
     TrackGeometry::BuildTree(treeMesh);
-    const std::shared_ptr<Engine::Mesh> sharedTree = std::move(treeMesh).Finish("Tree");
+    const std::shared_ptr<Engine::Mesh> sharedTree = treeMesh.Finish("Tree");
     for (const TreePlacement& placement : trees) {
         Engine::GameObject& tree = Child("Tree");
         tree.GetTransform().SetLocalPosition(placement.position);

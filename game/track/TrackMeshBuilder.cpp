@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace Game {
 
@@ -60,22 +59,15 @@ void TrackMeshBuilder::Cone(const glm::vec3& base, float radius, float height, i
     }
 }
 
-std::shared_ptr<Engine::Mesh> TrackMeshBuilder::Finish(const std::string& name) const&
-{
-    return TrackMeshBuilder(*this).Finish(name);
-}
-
-std::shared_ptr<Engine::Mesh> TrackMeshBuilder::Finish(const std::string& name) &&
+std::shared_ptr<Engine::Mesh> TrackMeshBuilder::Finish(const std::string& name) const
 {
     auto mesh = std::make_shared<Engine::Mesh>();
     mesh->SetName(name);
-    const std::size_t vertexCount = m_positions.size();
-    mesh->SetVertices(std::move(m_positions));
-    mesh->SetNormals(std::move(m_normals));
-    mesh->SetColors(std::move(m_colors));
-    mesh->SetUVs(3, std::vector<glm::vec4>(vertexCount, glm::vec4(0.0f)));
-    mesh->SetTriangles(std::move(m_indices), 0);
-    *this = TrackMeshBuilder();
+    mesh->SetVertices(m_positions);
+    mesh->SetNormals(m_normals);
+    mesh->SetColors(m_colors);
+    mesh->SetUVs(3, std::vector<glm::vec4>(m_positions.size(), glm::vec4(0.0f)));
+    mesh->SetTriangles(m_indices, 0);
     return mesh;
 }
 

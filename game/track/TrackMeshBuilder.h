@@ -28,9 +28,7 @@ public:
 
     bool Empty() const { return m_positions.empty(); }
     /// The mesh so far (normals, colours, channel-3 coordinates of zero for the vertex-animation offset).
-    std::shared_ptr<Engine::Mesh> Finish(const std::string& name) const&;
-    /// The same mesh, its vertex lists moved into it rather than copied; the builder is left empty.
-    std::shared_ptr<Engine::Mesh> Finish(const std::string& name) &&;
+    std::shared_ptr<Engine::Mesh> Finish(const std::string& name) const;
 
     /// Vertex positions and triangle indices (for a collider).
     const std::vector<glm::vec3>& Positions() const { return m_positions; }
