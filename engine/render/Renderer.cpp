@@ -254,7 +254,7 @@ void Renderer::OnRender(World& world)
     m_resources.ReleaseCompilerAfterBuilds();
     // A frame that compiled programs also ran the driver's compilers for their first draws: code run
     // once, whose pages need not stay resident. The first such frame of the process ends its start,
-    // whose loading and parsing code a ride doesn't run again either: then every object's go.
+    // whose loading and parsing code a ride doesn't run again either: then every object's pages go.
     if (m_resources.ProgramBuilds() != buildsBefore) {
         static std::atomic<bool> startDone{false};
         if (!startDone.exchange(true)) ResidentPages::DropCodePagesInBackground(ResidentPages::LoadedObjects());

@@ -10,7 +10,6 @@
 #include "engine/base/ResidentPages.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlKeys.h"
-#include "engine/base/ResidentPages.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/render/IWindowListener.h"
 #include "engine/runtime/Application.h"
@@ -111,11 +110,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     return true;
 }
 
-void Window::DropDriverCodePages(bool wait) const
-{
-    if (wait) ResidentPages::DropCodePages(m_driverLibraries);
-    else ResidentPages::DropCodePagesInBackground(m_driverLibraries);
-}
+void Window::DropDriverCodePages() const { ResidentPages::DropCodePagesInBackground(m_driverLibraries); }
 
 void Window::Close()
 {

@@ -79,8 +79,8 @@ public:
     void SyncScreen();
     /// Gives back the resident pages of the code of the libraries the GL driver brought in (done once
     /// the context is up, and worth doing after a burst of shader compiles): run once, they are
-    /// mapped again from the page cache when they run again. Off this thread unless `wait`.
-    void DropDriverCodePages(bool wait = false) const;
+    /// mapped again from the page cache when they run again. The work is done off this thread.
+    void DropDriverCodePages() const;
 
 private:
     WindowSettings m_settings;
