@@ -49,8 +49,8 @@ int DropObjectCodePages(dl_phdr_info* info, std::size_t, void* data)
 {
     auto& request = *static_cast<DropRequest*>(data);
     const char* name = ObjectName(*info);
-    if (!name || HasTextRelocations(*info)) return 0;
-    if (std::find(request.objects->begin(), request.objects->end(), name) == request.objects->end()) return 0;
+    if (!name || std::find(request.objects->begin(), request.objects->end(), name) == request.objects->end()) return 0;
+    if (HasTextRelocations(*info)) return 0;
     const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::uintptr_t relroStart = 0, relroEnd = 0;
     for (int i = 0; i < info->dlpi_phnum; ++i)
