@@ -2,10 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "analytics/attribution/AttributionTypes.h"
 #include "analytics/social/SocialTypes.h"
@@ -28,6 +32,26 @@
 namespace App {
 namespace {
 
+/// For launchers that time the start (bench/engine/scene): with ORVIK_FIRST_FRAME_FD set to an open
+/// descriptor, the end of the first frame is written to it as CLOCK_MONOTONIC nanoseconds and a line
+/// break, and the descriptor is closed. With ORVIK_FIRST_FRAME_STOP=1 as well, the process then stops
+/// itself (SIGSTOP) so the launcher can look at its pages as they are at that point before it goes on.
+void MarkFirstFrame()
+{
+    const char* fdText = std::getenv("ORVIK_FIRST_FRAME_FD");
+    if (!fdText || !*fdText) return;
+    char* end = nullptr;
+    const long fd = std::strtol(fdText, &end, 10);
+    if (*end != '\0' || fd < 0) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[32];
+    const int length = std::snprintf(line, sizeof line, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    if (::write(static_cast<int>(fd), line, static_cast<std::size_t>(length)) != length) return;
+    ::close(static_cast<int>(fd));
+    if (const char* stop = std::getenv("ORVIK_FIRST_FRAME_STOP"); stop && std::string(stop) == "1") std::raise(SIGSTOP);
+}
+
 int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
 {
     // A fixed delta keeps headless runs repeatable.
@@ -40,6 +64,7 @@ int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
         if (!play.BeforeFrame(world, delta)) break;
         world.Step(delta);
         play.AfterFrame(world);
+        if (frame == 0) MarkFirstFrame();
     }
     Engine::Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Engine::Time::ElapsedTime()) +
                       " s of game time)");
