@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -33,65 +32,129 @@ std::int16_t ToInt16(float v)
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 }
 
-/// RIFF WAVE: the "fmt " and "data" chunks, any order, other chunks skipped. With `measureOnly` the
-/// file is checked the same way and the clip gets its length but no samples.
-bool DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip, std::string& error, bool measureOnly)
+/// A sound file read in pieces: a clip measured but not decoded needs only its headers (a WAV file's
+/// chunk headers, an Ogg file's first and last pages), not the samples between them.
+class SoundFile {
+public:
+    explicit SoundFile(const std::string& path) : m_file(path, std::ios::binary)
+    {
+        m_open = m_file.is_open();
+        if (!m_open) return;
+        m_file.seekg(0, std::ios::end);
+        const std::streamoff size = m_file.tellg();
+        m_size = size > 0 ? static_cast<std::size_t>(size) : 0;
+        m_file.seekg(0);
+    }
+    bool IsOpen() const { return m_open; }
+    std::size_t Size() const { return m_size; }
+    /// Up to `count` bytes from `offset` (fewer at the end of the file).
+    std::vector<unsigned char> Read(std::size_t offset, std::size_t count)
+    {
+        std::vector<unsigned char> bytes(offset < m_size ? std::min(count, m_size - offset) : 0);
+        if (bytes.empty()) return bytes;
+        m_file.clear();
+        m_file.seekg(static_cast<std::streamoff>(offset));
+        m_file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(m_file.gcount(), 0)));
+        return bytes;
+    }
+
+private:
+    std::ifstream m_file;
+    bool m_open = false;
+    std::size_t m_size = 0;
+};
+
+/// The "fmt " and "data" chunks of a RIFF WAVE file (any order, other chunks skipped; the last of
+/// each kind counts), found from the chunk headers alone.
+struct WavLayout {
+    int format = 0, channels = 0, bits = 0;
+    std::uint32_t rate = 0;
+    bool hasData = false;
+    std::size_t dataOffset = 0, dataSize = 0;
+};
+
+/// Walks the chunks of a file of `size` bytes, `read(offset, count)` giving its bytes; checks the
+/// format. False and `error` when it is not a WAV file the engine reads.
+template <class Read>
+bool ReadWavLayout(std::size_t size, Read&& read, WavLayout& wav, std::string& error)
 {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    const std::vector<unsigned char> head = read(0, 12);
+    if (size < 12 || head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
         return false;
     }
-    int format = 0, channels = 0, bits = 0;
-    std::uint32_t rate = 0;
-    const unsigned char* data = nullptr;
-    std::size_t dataSize = 0;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const unsigned char* chunk = bytes.data() + at;
-        const std::size_t size = ReadU32(chunk + 4);
-        const std::size_t available = std::min(size, bytes.size() - at - 8);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {
-            format = ReadU16(chunk + 8);
-            channels = ReadU16(chunk + 10);
-            rate = ReadU32(chunk + 12);
-            bits = ReadU16(chunk + 22);
-            if (format == 0xFFFE && available >= 26) format = ReadU16(chunk + 32);  // extensible: the sub-format
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = chunk + 8;
-            dataSize = available;
+    for (std::size_t at = 12; at + 8 <= size;) {
+        const std::vector<unsigned char> chunk = read(at, 8);
+        if (chunk.size() < 8) break;
+        const std::size_t chunkSize = ReadU32(chunk.data() + 4);
+        const std::size_t available = std::min(chunkSize, size - at - 8);
+        if (std::memcmp(chunk.data(), "fmt ", 4) == 0 && available >= 16) {
+            const std::vector<unsigned char> fmt = read(at + 8, std::min<std::size_t>(available, 26));
+            if (fmt.size() < 16) break;
+            wav.format = ReadU16(fmt.data());
+            wav.channels = ReadU16(fmt.data() + 2);
+            wav.rate = ReadU32(fmt.data() + 4);
+            wav.bits = ReadU16(fmt.data() + 14);
+            if (wav.format == 0xFFFE && fmt.size() >= 26) wav.format = ReadU16(fmt.data() + 24);  // extensible: the sub-format
+        } else if (std::memcmp(chunk.data(), "data", 4) == 0) {
+            wav.hasData = true;
+            wav.dataOffset = at + 8;
+            wav.dataSize = available;
         }
-        at += 8 + size + (size & 1);
+        at += 8 + chunkSize + (chunkSize & 1);
     }
-    if (format == 0) {
+    if (wav.format == 0) {
         error = "no format chunk";
         return false;
     }
-    if (format != 1 && format != 3) {
-        error = ContentText("unsupported WAV encoding {} (only PCM and float)", format);
+    if (wav.format != 1 && wav.format != 3) {
+        error = ContentText("unsupported WAV encoding {} (only PCM and float)", wav.format);
         return false;
     }
-    if (channels < 1 || channels > 2) {
-        error = ContentText("{} channels (only mono and stereo)", channels);
+    if (wav.channels < 1 || wav.channels > 2) {
+        error = ContentText("{} channels (only mono and stereo)", wav.channels);
         return false;
     }
-    const bool valid = format == 1 ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : bits == 32;
-    if (!valid || rate == 0 || rate > 384000) {
-        error = ContentText("unsupported sample format ({} bits at {} Hz)", bits, rate);
+    const bool valid = wav.format == 1 ? (wav.bits == 8 || wav.bits == 16 || wav.bits == 24 || wav.bits == 32) : wav.bits == 32;
+    if (!valid || wav.rate == 0 || wav.rate > 384000) {
+        error = ContentText("unsupported sample format ({} bits at {} Hz)", wav.bits, wav.rate);
         return false;
     }
-    if (!data) {
+    if (!wav.hasData) {
         error = "no data chunk";
         return false;
     }
-    const std::size_t width = static_cast<std::size_t>(bits / 8);
-    const std::size_t count = dataSize / width / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
+    return true;
+}
+
+/// A WAV file: with `measureOnly` only its chunk headers are read and the clip gets its length but no
+/// samples; otherwise the file is read whole and its samples decoded to 16 bits.
+bool LoadWav(SoundFile& file, AudioClip& clip, std::string& error, bool measureOnly)
+{
+    std::vector<unsigned char> bytes;
+    if (!measureOnly) bytes = file.Read(0, file.Size());
+    const std::size_t size = measureOnly ? file.Size() : bytes.size();
+    WavLayout wav;
+    const bool read = measureOnly ? ReadWavLayout(size, [&](std::size_t at, std::size_t count) { return file.Read(at, count); }, wav, error)
+                                  : ReadWavLayout(size, [&](std::size_t at, std::size_t count) {
+                                        const std::size_t from = std::min(at, bytes.size());
+                                        const std::size_t to = from + std::min(count, bytes.size() - from);
+                                        return std::vector<unsigned char>(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                                                          bytes.begin() + static_cast<std::ptrdiff_t>(to));
+                                    }, wav, error);
+    if (!read) return false;
+    const std::size_t width = static_cast<std::size_t>(wav.bits / 8);
+    const std::size_t count = wav.dataSize / width / static_cast<std::size_t>(wav.channels) * static_cast<std::size_t>(wav.channels);
     if (measureOnly) {
-        clip.SetMeasured(static_cast<int>(rate), channels, static_cast<std::int64_t>(count) / channels);
+        clip.SetMeasured(static_cast<int>(wav.rate), wav.channels, static_cast<std::int64_t>(count) / wav.channels);
         return true;
     }
+    const unsigned char* data = bytes.data() + wav.dataOffset;
     std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* s = data + i * width;
-        switch (format == 3 ? 0 : bits) {
+        switch (wav.format == 3 ? 0 : wav.bits) {
         case 0: {
             float f;
             std::memcpy(&f, s, 4);
@@ -104,31 +167,52 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& clip, std::st
         default: samples[i] = static_cast<std::int16_t>(s[2] | (s[3] << 8)); break;
         }
     }
-    clip.SetData(static_cast<int>(rate), channels, std::move(samples));
+    clip.SetData(static_cast<int>(wav.rate), wav.channels, std::move(samples));
     return true;
 }
 
-/// Ogg Vorbis measured from its headers: the rate and channels of the identification header, the
-/// length from the granule position of the last page.
-bool MeasureOgg(const std::vector<unsigned char>& bytes, AudioClip& clip, std::string& error)
+/// Ogg Vorbis measured from its headers: the rate and channels of the identification header (the first
+/// in the file), the length from the granule position of the last page (the last "OggS" in the file).
+/// Both lie near the ends of the file, which is all that is read unless they are not found there.
+bool MeasureOgg(SoundFile& file, AudioClip& clip, std::string& error)
 {
+    // The identification header is in the first page; a page is at most 65307 bytes.
+    constexpr std::size_t Window = 65536;
     static constexpr unsigned char vorbis[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
-    const auto id = std::search(bytes.begin(), bytes.end(), std::begin(vorbis), std::end(vorbis));
-    if (id == bytes.end() || bytes.end() - id < 16) {
+    static constexpr unsigned char page[] = {'O', 'g', 'g', 'S'};
+    const std::size_t size = file.Size();
+    std::vector<unsigned char> whole;
+    std::vector<unsigned char> head = file.Read(0, std::min(size, Window));
+    auto id = std::search(head.begin(), head.end(), std::begin(vorbis), std::end(vorbis));
+    std::size_t idAt = static_cast<std::size_t>(id - head.begin());
+    if (head.size() < size && (id == head.end() || head.end() - id < 16)) {
+        whole = file.Read(0, size);  // found nowhere near the start: look through the whole file
+        id = std::search(whole.begin(), whole.end(), std::begin(vorbis), std::end(vorbis));
+        idAt = static_cast<std::size_t>(id - whole.begin());
+        head = whole;
+    }
+    if (id == head.end() || size - idAt < 16) {
         error = "an Ogg file without a Vorbis stream";
         return false;
     }
-    const unsigned char* header = &*id + 7;
+    const unsigned char* header = head.data() + idAt + 7;
     const int channels = header[4];
     const std::uint32_t rate = ReadU32(header + 5);
     if (channels < 1 || channels > 2 || rate == 0) {
         error = ContentText("unsupported Vorbis stream ({} channels at {} Hz)", channels, rate);
         return false;
     }
-    static constexpr unsigned char page[] = {'O', 'g', 'g', 'S'};
-    const auto last = std::find_end(bytes.begin(), bytes.end(), std::begin(page), std::end(page));
+    const std::size_t tailStart = size > Window ? size - Window : 0;
+    std::vector<unsigned char> tail = whole.empty() ? file.Read(tailStart, size - tailStart)
+                                                    : std::vector<unsigned char>(whole.begin() + static_cast<std::ptrdiff_t>(tailStart), whole.end());
+    auto last = std::find_end(tail.begin(), tail.end(), std::begin(page), std::end(page));
+    if (last == tail.end() && tailStart > 0) {
+        if (whole.empty()) whole = file.Read(0, size);
+        tail = std::move(whole);
+        last = std::find_end(tail.begin(), tail.end(), std::begin(page), std::end(page));
+    }
     std::int64_t frames = 0;
-    if (last != bytes.end() && bytes.end() - last >= 14) {
+    if (last != tail.end() && tail.end() - last >= 14) {
         const unsigned char* g = &*last + 6;
         frames = static_cast<std::int64_t>(ReadU32(g)) | (static_cast<std::int64_t>(ReadU32(g + 4)) << 32);
     }
@@ -161,25 +245,25 @@ void AudioClip::SetMeasured(int sampleRate, int channels, std::int64_t frames)
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    SoundFile file(path);
+    if (!file.IsOpen()) {
         error = "no such file";
         return nullptr;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> magic = file.Read(0, 4);
     auto clip = std::make_shared<AudioClip>();
     const std::size_t slash = path.find_last_of('/');
     clip->SetName(path.substr(slash == std::string::npos ? 0 : slash + 1));
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-        if (!DecodeWav(bytes, *clip, error, s_measureOnly)) return nullptr;
-    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    if (magic.size() >= 4 && std::memcmp(magic.data(), "RIFF", 4) == 0) {
+        if (!LoadWav(file, *clip, error, s_measureOnly)) return nullptr;
+    } else if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) {
         if (s_decoder && !s_measureOnly) {
             if (!s_decoder(path, *clip, error)) return nullptr;
-        } else if (!MeasureOgg(bytes, *clip, error)) {
+        } else if (!MeasureOgg(file, *clip, error)) {
             return nullptr;
         }
     } else {
-        error = bytes.empty() ? "an empty file" : "not a WAV or OGG file";
+        error = magic.empty() ? "an empty file" : "not a WAV or OGG file";
         return nullptr;
     }
     return clip;

@@ -73,6 +73,55 @@ TEST(AudioClipTest, WavEncodingsDecodeToTheSameSixteenBitSamples)
     }
 }
 
+std::string U32(std::uint32_t v) { return Bytes({int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255), int(v >> 24)}); }
+
+/// An Ogg Vorbis stream as the measuring reads it: the identification header after `lead` bytes, then
+/// `body` bytes of other data, then the last page with granule position `frames` and `tail` bytes after.
+std::string OggBytes(std::size_t lead, std::size_t body, std::uint32_t frames, std::size_t tail = 20)
+{
+    std::string out = "OggS" + std::string(lead, '\0');
+    out += Bytes({1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2}) + U32(44100) + std::string(16, '\0');
+    out += std::string(body, 'x');
+    out += "OggS" + Bytes({0, 4}) + U32(frames) + U32(0) + std::string(tail, '\0');
+    return out;
+}
+
+TEST(AudioClipTest, MeasuringReadsTheHeadersWhereverTheyLie)
+{
+    // A WAV whose chunks (an odd-sized one among them) are walked without reading what lies between.
+    const std::string samples(200000, '\1');
+    const std::string junk = "LIST" + U32(99999) + std::string(99999, 'j') + std::string(1, '\0');
+    std::string wav = WavBytes(1, 2, 22050, 16, samples);
+    wav.insert(12, junk);
+    wav.replace(4, 4, U32(static_cast<std::uint32_t>(wav.size() - 8)));
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        double seconds;
+    } cases[] = {
+        {"wav with a long chunk first", "sounds/long.wav", wav, 50000.0 / 22050.0},
+        {"small ogg", "sounds/small.ogg", OggBytes(24, 100, 44100), 1.0},
+        {"ogg longer than a page either end", "sounds/long.ogg", OggBytes(24, 300000, 88200), 2.0},
+        {"ogg whose last page is far from the end", "sounds/far.ogg", OggBytes(24, 100, 22050, 200000), 0.5},
+        {"ogg whose stream starts far in", "sounds/late.ogg", OggBytes(100000, 100, 44100), 1.0},
+    };
+    TempFolder folder("clip-headers");
+    for (const auto& c : cases) {
+        folder.Write(c.file, c.bytes);
+        for (const bool measureOnly : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (measureOnly ? ", measured only" : ", decoded"));
+            AudioClip::MeasureOnly(measureOnly);
+            std::string error;
+            const auto clip = AudioClip::LoadFromFile((folder / c.file).string(), error);
+            ASSERT_TRUE(clip) << error;
+            EXPECT_EQ(clip->Channels(), 2);
+            EXPECT_NEAR(clip->Length(), c.seconds, 1e-9);
+        }
+    }
+    AudioClip::MeasureOnly(false);
+}
+
 /// One row: a file's bytes and the error line loading it by name must give.
 struct BadFileCase {
     const char* name;
