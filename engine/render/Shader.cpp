@@ -1,5 +1,6 @@
 #include "engine/render/Shader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -148,15 +149,26 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name)
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string relative = "shaders/" + name + ".shader";
-    std::ifstream in(Application::ContentPath() + "/" + relative);
+    std::ifstream in(Application::ContentPath() + "/" + relative, std::ios::binary);
     if (!in) {
         Log::Error(ContentText("Shader {} not found ({})", name, relative));
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    } else {
+        std::stringstream all;  // a source without a size
+        all << in.rdbuf();
+        text = all.str();
+    }
     std::string error;
-    auto shader = FromSource(name, text.str(), error);
+    auto shader = FromSource(name, text, error);
     if (!shader) {
         Log::Error(FileText(relative, "{}", error));
         return nullptr;
@@ -192,13 +204,17 @@ const Shader::Property* Shader::FindProperty(int id) const
 bool Shader::Parse(const std::string& source, std::string& error)
 {
     enum class Part { Common, Vertex, Fragment } part = Part::Common;
-    std::istringstream in(source);
     int lineNumber = 0;
     bool sawVertex = false, sawFragment = false;
-    for (std::string line; std::getline(in, line);) {
+    for (std::size_t at = 0; at < source.size();) {
+        const std::size_t end = std::min(source.find('\n', at), source.size());
+        std::string line = source.substr(at, end - at);
+        at = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> words = Words(line);
+        // Only a line whose first word starts with '#' can be a directive.
+        const std::size_t first = line.find_first_not_of(" \t\v\f\r");
+        const std::vector<std::string> words = first != std::string::npos && line[first] == '#' ? Words(line) : std::vector<std::string>{};
         if (!words.empty() && words[0] == "#section") {
             if (words.size() != 2 || (words[1] != "vertex" && words[1] != "fragment")) {
                 error = ContentText("line {}: expected \"#section vertex\" or \"#section fragment\"", lineNumber);

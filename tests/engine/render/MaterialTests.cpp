@@ -109,6 +109,20 @@ TEST(Shader, MalformedSourcesNameTheLine)
     }
 }
 
+TEST(Shader, IndentedDirectivesCrLfLinesAndALastLineWithoutBreakAreRead)
+{
+    std::string error;
+    auto shader = Parse("  #pragma queue Transparent\r\n\t#pragma keywords FOG\r\n\r\n # section vertex\r\n"
+                        "\t #section vertex\r\nvoid main() {}\r\n#section fragment\r\nout vec4 c;",
+                        error);
+    ASSERT_TRUE(shader) << error;
+    EXPECT_EQ(shader->RenderQueue(), 3000);
+    EXPECT_EQ(shader->Keywords(), std::vector<std::string>{"FOG"});
+    const std::string vertex = shader->StageSource(Shader::Stage::Vertex, 0);
+    EXPECT_NE(vertex.find("\n\n # section vertex\n#line 6\nvoid main() {}\n"), std::string::npos) << vertex;
+    EXPECT_NE(shader->StageSource(Shader::Stage::Fragment, 0).find("#line 8\nout vec4 c;\n"), std::string::npos);
+}
+
 TEST(Shader, FindReadsContentShadersOnceAndReportsMissingOnes)
 {
     HeadlessWorld world;
