@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
+#include "engine/render/GltfModel.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/World.h"
@@ -183,7 +184,11 @@ int Run(const Options& options)
     Engine::Application::ParsePlatform(options.platform, platform);
     Engine::Application::SetPlatform(platform);
     // A run that draws nothing needs the textures' sizes, not their texels (the validator reads them whole).
-    if (options.headless && !options.play.validate) Engine::Texture2D::DeferDecoding(true);
+    if (options.headless && !options.play.validate) {
+        Engine::Texture2D::DeferDecoding(true);
+        // Nor the models' geometry until something asks for it.
+        Engine::GltfModel::DeferGeometry(true);
+    }
     // Nor does it hear a sample: sounds are checked and measured only.
     if (options.headless) Engine::AudioClip::MeasureOnly(true);
     Game::RegisterGameTypes();

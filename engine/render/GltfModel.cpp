@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -14,13 +16,16 @@
 #include <tiny_gltf.h>
 
 #include "engine/reflect/ContentError.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/runtime/Application.h"
 
 namespace Engine {
 namespace {
 
 constexpr int ModeTriangles = 4;
+bool s_deferGeometry = false;
 
 /// A fault of one file, carried up to ReadFile, which names the file.
 struct ModelFault {
@@ -174,27 +179,66 @@ std::vector<int> AppendPrimitive(const tinygltf::Model& model, const tinygltf::P
     return triangles;
 }
 
-void ReadNodeTransform(const tinygltf::Node& source, GltfModel::Node& node)
+/// A node's transform from its glTF fields (a matrix of 16, or translation / rotation / scale).
+void ReadNodeTransform(const std::string& name, const std::vector<double>& matrix, const std::vector<double>& translation,
+                       const std::vector<double>& rotation, const std::vector<double>& scale, GltfModel::Node& node)
 {
-    if (source.matrix.size() == 16) {
+    if (matrix.size() == 16) {
         glm::dmat4 m(1.0);
-        std::memcpy(glm::value_ptr(m), source.matrix.data(), sizeof(double) * 16);
-        glm::dvec3 scale, translation, skew;
-        glm::dquat rotation;
+        std::memcpy(glm::value_ptr(m), matrix.data(), sizeof(double) * 16);
+        glm::dvec3 scaling, shift, skew;
+        glm::dquat turn;
         glm::dvec4 perspective;
-        if (!glm::decompose(m, scale, rotation, translation, skew, perspective))
-            Fail(ContentText("node \"{}\" has a matrix that is not a transform", Cut{source.name}));
-        node.translation = Mirror(glm::vec3(translation));
-        node.rotation = Mirror(glm::normalize(glm::quat(rotation)));
-        node.scale = glm::vec3(scale);
+        if (!glm::decompose(m, scaling, turn, shift, skew, perspective))
+            Fail(ContentText("node \"{}\" has a matrix that is not a transform", Cut{name}));
+        node.translation = Mirror(glm::vec3(shift));
+        node.rotation = Mirror(glm::normalize(glm::quat(turn)));
+        node.scale = glm::vec3(scaling);
         return;
     }
-    if (source.translation.size() == 3)
-        node.translation = Mirror(glm::vec3(glm::dvec3(source.translation[0], source.translation[1], source.translation[2])));
-    if (source.rotation.size() == 4)
-        node.rotation = Mirror(glm::normalize(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
-                                                        static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2]))));
-    if (source.scale.size() == 3) node.scale = glm::vec3(glm::dvec3(source.scale[0], source.scale[1], source.scale[2]));
+    if (translation.size() == 3) node.translation = Mirror(glm::vec3(glm::dvec3(translation[0], translation[1], translation[2])));
+    if (rotation.size() == 4)
+        node.rotation = Mirror(glm::normalize(glm::quat(static_cast<float>(rotation[3]), static_cast<float>(rotation[0]),
+                                                        static_cast<float>(rotation[1]), static_cast<float>(rotation[2]))));
+    if (scale.size() == 3) node.scale = glm::vec3(glm::dvec3(scale[0], scale[1], scale[2]));
+}
+
+/// Makes `children` the children of node `index`; throws ModelFault on one that is missing or already
+/// has a parent.
+void LinkChildren(std::size_t index, const std::vector<int>& children, std::vector<GltfModel::Node>& nodes)
+{
+    for (int child : children) {
+        if (child < 0 || child >= static_cast<int>(nodes.size()) || nodes[static_cast<std::size_t>(child)].parent >= 0 ||
+            child == static_cast<int>(index))
+            Fail(ContentText("node \"{}\" has a child {} that is missing or has another parent", Cut{nodes[index].name}, child));
+        nodes[static_cast<std::size_t>(child)].parent = static_cast<int>(index);
+        nodes[index].children.push_back(child);
+    }
+}
+
+/// The nodes without a parent, in order; throws ModelFault on a cycle.
+std::vector<int> FindRoots(const std::vector<GltfModel::Node>& nodes)
+{
+    std::vector<int> roots;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        // A chain of parents longer than the node count is a cycle.
+        int steps = 0;
+        for (int at = nodes[i].parent; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent)
+            if (++steps > static_cast<int>(nodes.size())) Fail("the node tree has a cycle");
+        if (nodes[i].parent < 0) roots.push_back(static_cast<int>(i));
+    }
+    return roots;
+}
+
+/// A model material: the default material with the glTF base colour as its _Color.
+std::shared_ptr<Material> MakeMaterial(const std::string& name, const std::vector<double>& baseColor)
+{
+    auto made = Material::Default() ? std::make_shared<Material>(*Material::Default()) : std::make_shared<Material>();
+    made->SetName(name);
+    if (baseColor.size() == 4)
+        made->SetColor("_Color", Color(LinearToScreen(static_cast<float>(baseColor[0])), LinearToScreen(static_cast<float>(baseColor[1])),
+                                       LinearToScreen(static_cast<float>(baseColor[2])), static_cast<float>(baseColor[3])));
+    return made;
 }
 
 /// Textures are not read; the images are neither decoded nor needed.
@@ -212,11 +256,132 @@ std::unordered_map<std::string, std::shared_ptr<const GltfModel>>& Cache()
     return cache;
 }
 
+/// The geometry of a model read without it: the file is read whole (by the usual reader) the first
+/// time one of its meshes is needed, and kept while any of them still waits. A fault found then is
+/// reported once, as the whole reading at load would have put it.
+class ModelGeometry final {
+public:
+    /// Reads the whole file; nullptr and the error when it can't.
+    using Reader = std::function<std::shared_ptr<const GltfModel>(std::string& error)>;
+    explicit ModelGeometry(Reader reader) : m_reader(std::move(reader)) {}
+
+    std::shared_ptr<const Mesh> MeshAt(std::size_t index) const
+    {
+        if (!m_read) {
+            m_read = true;
+            std::string error;
+            m_model = m_reader(error);
+            if (!m_model) Log::Error(error);
+        }
+        if (!m_model || index >= m_model->Meshes().size()) return nullptr;
+        return m_model->Meshes()[index].mesh;
+    }
+
+private:
+    Reader m_reader;
+    mutable bool m_read = false;
+    mutable std::shared_ptr<const GltfModel> m_model;
+};
+
+/// One mesh of a ModelGeometry.
+class ModelMeshSource final : public MeshSource {
+public:
+    ModelMeshSource(std::shared_ptr<const ModelGeometry> geometry, std::size_t index) : m_geometry(std::move(geometry)), m_index(index) {}
+    std::shared_ptr<const Mesh> Read() const override { return m_geometry->MeshAt(m_index); }
+
+private:
+    std::shared_ptr<const ModelGeometry> m_geometry;
+    std::size_t m_index;
+};
+
+using Json = nlohmann::json;
+
+/// The reading without geometry gives up (and the whole reading takes over) on anything it doesn't
+/// vouch for.
+struct NotVouched {};
+
+[[noreturn]] void GiveUp() { throw NotVouched{}; }
+
+const Json* Member(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+/// An optional whole-number member; `fallback` when absent.
+int IntMember(const Json& object, const char* key, int fallback)
+{
+    const Json* v = Member(object, key);
+    if (!v) return fallback;
+    if (!v->is_number_integer() || v->get<std::int64_t>() < 0 || v->get<std::int64_t>() > 0x7fffffff) GiveUp();
+    return v->get<int>();
+}
+
+std::string StringMember(const Json& object, const char* key)
+{
+    const Json* v = Member(object, key);
+    if (!v) return {};
+    if (!v->is_string()) GiveUp();
+    return v->get<std::string>();
+}
+
+/// An optional array of numbers; `fallback` when absent.
+std::vector<double> NumbersMember(const Json& object, const char* key, std::vector<double> fallback = {})
+{
+    const Json* v = Member(object, key);
+    if (!v) return fallback;
+    if (!v->is_array()) GiveUp();
+    std::vector<double> out;
+    for (const Json& n : *v) {
+        if (!n.is_number()) GiveUp();
+        out.push_back(n.get<double>());
+    }
+    return out;
+}
+
+const Json& ArrayMember(const Json& object, const char* key)
+{
+    static const Json empty = Json::array();
+    const Json* v = Member(object, key);
+    if (!v) return empty;
+    if (!v->is_array()) GiveUp();
+    for (const Json& item : *v)
+        if (!item.is_object()) GiveUp();
+    return *v;
+}
+
+/// Checks what the geometry reading will ask of accessor `index` from the document alone: that it
+/// exists, isn't sparse, has the type `types` allows and a component type it reads; returns its count.
+int CheckAccessor(const Json& accessors, int index, std::initializer_list<const char*> types, bool indices)
+{
+    if (index < 0 || index >= static_cast<int>(accessors.size())) GiveUp();
+    const Json& accessor = accessors[static_cast<std::size_t>(index)];
+    if (Member(accessor, "sparse")) GiveUp();
+    const std::string type = StringMember(accessor, "type");
+    if (std::find(types.begin(), types.end(), type) == types.end()) GiveUp();
+    const int component = IntMember(accessor, "componentType", -1);
+    const bool normalized = Member(accessor, "normalized") && accessor["normalized"] == true;
+    const bool readable = indices ? component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+                                        component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT
+                                  : component == TINYGLTF_COMPONENT_TYPE_FLOAT ||
+                                        (normalized && (component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                                                        component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT));
+    if (!readable || (indices && !Member(accessor, "bufferView"))) GiveUp();
+    return IntMember(accessor, "count", -1);
+}
+
 }  // namespace
 
 std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, const std::string& displayName, std::string& error)
 {
     error.clear();
+    if (s_deferGeometry)
+        if (auto model = ReadWithoutGeometry(filePath, displayName)) return model;
+    return ReadWhole(filePath, displayName, error);
+}
+
+std::shared_ptr<GltfModel> GltfModel::ReadWhole(const std::string& filePath, const std::string& displayName, std::string& error)
+{
     std::error_code ec;
     if (!std::filesystem::is_regular_file(filePath, ec)) {
         error = FileText(displayName, "no such model file");
@@ -237,15 +402,8 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
     auto model = std::make_shared<GltfModel>();
     model->m_path = displayName;
     try {
-        for (const tinygltf::Material& material : source.materials) {
-            auto made = Material::Default() ? std::make_shared<Material>(*Material::Default()) : std::make_shared<Material>();
-            made->SetName(material.name);
-            const std::vector<double>& f = material.pbrMetallicRoughness.baseColorFactor;
-            if (f.size() == 4)
-                made->SetColor("_Color", Color(LinearToScreen(static_cast<float>(f[0])), LinearToScreen(static_cast<float>(f[1])),
-                                               LinearToScreen(static_cast<float>(f[2])), static_cast<float>(f[3])));
-            model->m_materials.push_back(std::move(made));
-        }
+        for (const tinygltf::Material& material : source.materials)
+            model->m_materials.push_back(MakeMaterial(material.name, material.pbrMetallicRoughness.baseColorFactor));
         for (std::size_t m = 0; m < source.meshes.size(); ++m) {
             const tinygltf::Mesh& mesh = source.meshes[m];
             const std::string meshName = mesh.name.empty() ? ContentText("mesh {}", m) : ContentText("mesh \"{}\"", Cut{mesh.name});
@@ -278,31 +436,137 @@ std::shared_ptr<GltfModel> GltfModel::ReadFile(const std::string& filePath, cons
             const tinygltf::Node& from = source.nodes[i];
             Node& node = model->m_nodes[i];
             node.name = from.name;
-            ReadNodeTransform(from, node);
+            ReadNodeTransform(from.name, from.matrix, from.translation, from.rotation, from.scale, node);
             if (from.mesh >= static_cast<int>(source.meshes.size()))
                 Fail(ContentText("node \"{}\" names mesh {}, which does not exist", Cut{from.name}, from.mesh));
             node.mesh = from.mesh;
-            for (int child : from.children) {
-                if (child < 0 || child >= static_cast<int>(source.nodes.size()) || model->m_nodes[static_cast<std::size_t>(child)].parent >= 0 ||
-                    child == static_cast<int>(i))
-                    Fail(ContentText("node \"{}\" has a child {} that is missing or has another parent", Cut{from.name}, child));
-                model->m_nodes[static_cast<std::size_t>(child)].parent = static_cast<int>(i);
-                node.children.push_back(child);
-            }
+            LinkChildren(i, from.children, model->m_nodes);
         }
-        for (std::size_t i = 0; i < model->m_nodes.size(); ++i) {
-            // A chain of parents longer than the node count is a cycle.
-            int steps = 0;
-            for (int at = model->m_nodes[i].parent; at >= 0; at = model->m_nodes[static_cast<std::size_t>(at)].parent)
-                if (++steps > static_cast<int>(model->m_nodes.size())) Fail("the node tree has a cycle");
-            if (model->m_nodes[i].parent < 0) model->m_roots.push_back(static_cast<int>(i));
-        }
+        model->m_roots = FindRoots(model->m_nodes);
     } catch (const ModelFault& fault) {
         error = FileText(displayName, "{}", fault.what);
         return nullptr;
     }
     return model;
 }
+
+std::shared_ptr<GltfModel> GltfModel::ReadWithoutGeometry(const std::string& filePath, const std::string& displayName)
+{
+    const std::filesystem::path path(filePath);
+    if (path.extension() != ".gltf") return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
+    in.seekg(0);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), size)) return nullptr;
+    Json doc;
+    std::string parseError;
+    if (!ParseJsonText(text, doc, parseError, false) || !doc.is_object()) return nullptr;
+
+    auto model = std::make_shared<GltfModel>();
+    model->m_path = displayName;
+    try {
+        const Json* asset = Member(doc, "asset");
+        if (!asset || !asset->is_object() || StringMember(*asset, "version").empty()) GiveUp();
+        if (!ArrayMember(doc, "images").empty()) GiveUp();
+        // Buffers must be files beside the document, as long as it says.
+        const Json& buffers = ArrayMember(doc, "buffers");
+        std::vector<std::int64_t> bufferLengths;
+        for (const Json& buffer : buffers) {
+            const std::string uri = StringMember(buffer, "uri");
+            if (uri.empty() || uri.starts_with("data:") || uri.find_first_of("%:\\") != std::string::npos) GiveUp();
+            std::error_code ec;
+            const std::filesystem::path file = path.parent_path() / uri;
+            const auto fileSize = std::filesystem::file_size(file, ec);
+            const int length = IntMember(buffer, "byteLength", -1);
+            if (ec || !std::filesystem::is_regular_file(file, ec) || length < 0 || fileSize != static_cast<std::uintmax_t>(length)) GiveUp();
+            bufferLengths.push_back(length);
+        }
+        const Json& views = ArrayMember(doc, "bufferViews");
+        for (const Json& view : views) {
+            const int buffer = IntMember(view, "buffer", -1);
+            const std::int64_t end = static_cast<std::int64_t>(IntMember(view, "byteOffset", 0)) + IntMember(view, "byteLength", -1);
+            if (buffer < 0 || buffer >= static_cast<int>(bufferLengths.size()) || IntMember(view, "byteLength", -1) < 0 ||
+                end > bufferLengths[static_cast<std::size_t>(buffer)])
+                GiveUp();
+        }
+        const Json& accessors = ArrayMember(doc, "accessors");
+        for (const Json& accessor : accessors) {
+            const int view = IntMember(accessor, "bufferView", -1);
+            if (view >= static_cast<int>(views.size()) || IntMember(accessor, "componentType", -1) < 0 || IntMember(accessor, "count", -1) < 0 ||
+                StringMember(accessor, "type").empty())
+                GiveUp();
+        }
+
+        for (const Json& material : ArrayMember(doc, "materials")) {
+            std::vector<double> color{1.0, 1.0, 1.0, 1.0};  // glTF's default base colour
+            if (const Json* pbr = Member(material, "pbrMetallicRoughness")) {
+                if (!pbr->is_object()) GiveUp();
+                color = NumbersMember(*pbr, "baseColorFactor", color);
+                if (color.size() != 4) GiveUp();
+            }
+            model->m_materials.push_back(MakeMaterial(StringMember(material, "name"), color));
+        }
+
+        const Json& meshes = ArrayMember(doc, "meshes");
+        auto geometry = std::make_shared<const ModelGeometry>(
+            [filePath, displayName](std::string& error) -> std::shared_ptr<const GltfModel> { return ReadWhole(filePath, displayName, error); });
+        for (std::size_t m = 0; m < meshes.size(); ++m) {
+            const Json& mesh = meshes[m];
+            ModelMesh made;
+            for (const Json& primitive : ArrayMember(mesh, "primitives")) {
+                if (IntMember(primitive, "mode", ModeTriangles) != ModeTriangles) GiveUp();
+                const Json* attributes = Member(primitive, "attributes");
+                if (!attributes || !attributes->is_object()) GiveUp();
+                const int positions = CheckAccessor(accessors, IntMember(*attributes, "POSITION", -1), {"VEC3"}, false);
+                if (Member(*attributes, "NORMAL") && CheckAccessor(accessors, IntMember(*attributes, "NORMAL", -1), {"VEC3"}, false) != positions)
+                    GiveUp();
+                if (Member(*attributes, "COLOR_0") &&
+                    CheckAccessor(accessors, IntMember(*attributes, "COLOR_0", -1), {"VEC3", "VEC4"}, false) != positions)
+                    GiveUp();
+                if (Member(primitive, "indices")) CheckAccessor(accessors, IntMember(primitive, "indices", -1), {"SCALAR"}, true);
+                const int material = IntMember(primitive, "material", -1);
+                if (material >= static_cast<int>(model->m_materials.size())) GiveUp();
+                made.materials.push_back(material >= 0 ? model->m_materials[static_cast<std::size_t>(material)] : nullptr);
+            }
+            made.mesh = std::make_shared<Mesh>();
+            made.mesh->SetName(StringMember(mesh, "name"));
+            made.mesh->DeferTo(std::make_shared<ModelMeshSource>(geometry, m));
+            model->m_meshes.push_back(std::move(made));
+        }
+
+        const Json& nodes = ArrayMember(doc, "nodes");
+        model->m_nodes.resize(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const Json& from = nodes[i];
+            Node& node = model->m_nodes[i];
+            node.name = StringMember(from, "name");
+            ReadNodeTransform(node.name, NumbersMember(from, "matrix"), NumbersMember(from, "translation"), NumbersMember(from, "rotation"),
+                              NumbersMember(from, "scale"), node);
+            node.mesh = IntMember(from, "mesh", -1);
+            if (node.mesh >= static_cast<int>(meshes.size())) GiveUp();
+            std::vector<int> children;
+            for (const double child : NumbersMember(from, "children")) {
+                if (child != std::floor(child) || child < 0 || child > 0x7fffffff) GiveUp();
+                children.push_back(static_cast<int>(child));
+            }
+            LinkChildren(i, children, model->m_nodes);
+        }
+        model->m_roots = FindRoots(model->m_nodes);
+    } catch (const NotVouched&) {
+        return nullptr;
+    } catch (const ModelFault&) {
+        return nullptr;
+    } catch (const Json::exception&) {
+        return nullptr;
+    }
+    return model;
+}
+
+void GltfModel::DeferGeometry(bool defer) { s_deferGeometry = defer; }
 
 std::shared_ptr<const GltfModel> GltfModel::Load(const std::string& path, std::string& error)
 {

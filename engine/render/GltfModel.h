@@ -56,6 +56,13 @@ public:
     static std::shared_ptr<GltfModel> ReadFile(const std::string& filePath, const std::string& displayName, std::string& error);
     /// Forgets every model Load read.
     static void ClearCache();
+    /// When on, a .gltf whose buffers are files beside it is read without its geometry: the nodes,
+    /// materials and mesh names come from the document at once, each mesh's data from the file the first
+    /// time it is read (Mesh::DeferTo), as for runs that never draw. Faults the document shows are
+    /// reported at load as always; those in the buffers (an index past the vertices, say) on that first
+    /// read, as an error line with the same text, the mesh left empty. Off by default; affects the
+    /// reads that follow.
+    static void DeferGeometry(bool defer);
 
     /// The path it was loaded under (content-relative for Load).
     const std::string& Path() const { return m_path; }
@@ -79,6 +86,11 @@ public:
 
 private:
     const Node& RequireNode(std::string_view name) const;
+    /// ReadFile without deferral: the document and every buffer at once.
+    static std::shared_ptr<GltfModel> ReadWhole(const std::string& filePath, const std::string& displayName, std::string& error);
+    /// The model without its geometry (see DeferGeometry), or nullptr for any file this reading does not
+    /// vouch for (a fault, a .glb, embedded buffers, images): those are read whole, which reports them.
+    static std::shared_ptr<GltfModel> ReadWithoutGeometry(const std::string& filePath, const std::string& displayName);
 
     std::string m_path;
     std::vector<Node> m_nodes;

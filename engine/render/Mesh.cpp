@@ -31,24 +31,52 @@ Mesh::Mesh(const Mesh& source)
       m_colors(source.m_colors),
       m_uvs(source.m_uvs),
       m_subMeshes(source.m_subMeshes),
-      m_bounds(source.m_bounds)
+      m_bounds(source.m_bounds),
+      m_source(source.m_source)
 {
+}
+
+void Mesh::DeferTo(std::shared_ptr<const MeshSource> source)
+{
+    m_source = nullptr;
+    Clear();
+    m_source = std::move(source);
+}
+
+void Mesh::ReadSource() const
+{
+    const std::shared_ptr<const MeshSource> source = std::move(m_source);
+    m_source = nullptr;
+    const std::shared_ptr<const Mesh> from = source->Read();
+    if (!from) return;
+    // The mesh was made non-const; only its first read may be through a const reference.
+    Mesh& self = const_cast<Mesh&>(*this);
+    self.m_vertices = from->Vertices();
+    self.m_normals = from->Normals();
+    self.m_colors = from->Colors();
+    self.m_uvs = from->m_uvs;
+    self.m_subMeshes = from->m_subMeshes;
+    self.m_bounds = from->Bounds();
+    self.Touch();
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices)
 {
+    Resolve();
     m_vertices = std::move(vertices);
     Touch();
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals)
 {
+    Resolve();
     m_normals = std::move(normals);
     Touch();
 }
 
 void Mesh::SetColors(std::vector<Color> colors)
 {
+    Resolve();
     m_colors = std::move(colors);
     Touch();
 }
@@ -56,6 +84,7 @@ void Mesh::SetColors(std::vector<Color> colors)
 const std::vector<glm::vec4>& Mesh::UVs(int channel) const
 {
     ENGINE_ASSERT(ValidChannel(channel), "texture-coordinate channels are 0 to 3");
+    Resolve();
     return ValidChannel(channel) ? m_uvs[static_cast<std::size_t>(channel)] : EmptyUvs();
 }
 
@@ -68,6 +97,7 @@ void Mesh::SetUVs(int channel, std::vector<glm::vec4> uvs)
 {
     ENGINE_ASSERT(ValidChannel(channel), "texture-coordinate channels are 0 to 3");
     if (!ValidChannel(channel)) return;
+    Resolve();
     m_uvs[static_cast<std::size_t>(channel)] = std::move(uvs);
     Touch();
 }
@@ -90,6 +120,7 @@ void Mesh::SetUVs(int channel, const std::vector<glm::vec3>& uvs)
 
 void Mesh::SetSubMeshCount(int count)
 {
+    Resolve();
     m_subMeshes.resize(static_cast<std::size_t>(count < 1 ? 1 : count));
     Touch();
 }
@@ -98,6 +129,7 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateB
 {
     ENGINE_ASSERT(subMesh >= 0, "sub-mesh indices start at 0");
     if (subMesh < 0) return false;
+    Resolve();
     if (triangles.size() % 3 != 0) {
         Log::Error(ContentText("Mesh \"{}\": {} triangle indices are not a whole number of triangles", m_name, triangles.size()));
         return false;
@@ -118,12 +150,13 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateB
 const std::vector<int>& Mesh::GetTriangles(int subMesh) const
 {
     static const std::vector<int> empty;
-    if (subMesh < 0 || subMesh >= SubMeshCount()) return empty;
+    if (subMesh < 0 || subMesh >= SubMeshCount()) return empty;  // SubMeshCount reads a waiting source
     return m_subMeshes[static_cast<std::size_t>(subMesh)];
 }
 
 std::vector<int> Mesh::Triangles() const
 {
+    Resolve();
     std::vector<int> all;
     for (const auto& list : m_subMeshes) all.insert(all.end(), list.begin(), list.end());
     return all;
@@ -131,6 +164,7 @@ std::vector<int> Mesh::Triangles() const
 
 void Mesh::RecalculateBounds()
 {
+    Resolve();
     if (m_vertices.empty()) {
         m_bounds = {};
         return;
@@ -145,6 +179,7 @@ void Mesh::RecalculateBounds()
 
 void Mesh::RecalculateNormals()
 {
+    Resolve();
     std::vector<glm::vec3> normals(m_vertices.size(), glm::vec3(0.0f));
     for (const auto& list : m_subMeshes) {
         for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
@@ -167,6 +202,7 @@ void Mesh::RecalculateNormals()
 
 void Mesh::Clear()
 {
+    m_source = nullptr;  // nothing of the source would be kept
     m_vertices.clear();
     m_normals.clear();
     m_colors.clear();

@@ -100,6 +100,54 @@ public:
     std::vector<unsigned char> bytes;
 };
 
+/// Expects two reads of one file to hold the same model: nodes, materials and every mesh's data.
+void ExpectSameModel(const GltfModel& a, const GltfModel& b)
+{
+    ASSERT_EQ(a.Nodes().size(), b.Nodes().size());
+    for (std::size_t i = 0; i < a.Nodes().size(); ++i) {
+        const GltfModel::Node &x = a.Nodes()[i], &y = b.Nodes()[i];
+        SCOPED_TRACE(x.name);
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.parent, y.parent);
+        EXPECT_EQ(x.children, y.children);
+        EXPECT_EQ(x.translation, y.translation);
+        EXPECT_EQ(x.rotation, y.rotation);
+        EXPECT_EQ(x.scale, y.scale);
+        EXPECT_EQ(x.mesh, y.mesh);
+    }
+    EXPECT_EQ(a.Roots(), b.Roots());
+    ASSERT_EQ(a.Materials().size(), b.Materials().size());
+    for (std::size_t i = 0; i < a.Materials().size(); ++i) {
+        EXPECT_EQ(a.Materials()[i]->Name(), b.Materials()[i]->Name());
+        EXPECT_EQ(a.Materials()[i]->GetColor("_Color"), b.Materials()[i]->GetColor("_Color"));
+    }
+    ASSERT_EQ(a.Meshes().size(), b.Meshes().size());
+    for (std::size_t i = 0; i < a.Meshes().size(); ++i) {
+        const Mesh &x = *a.Meshes()[i].mesh, &y = *b.Meshes()[i].mesh;
+        SCOPED_TRACE(x.Name());
+        EXPECT_EQ(x.Name(), y.Name());
+        EXPECT_EQ(x.Vertices(), y.Vertices());
+        EXPECT_EQ(x.Normals(), y.Normals());
+        EXPECT_EQ(x.Colors(), y.Colors());
+        ASSERT_EQ(x.SubMeshCount(), y.SubMeshCount());
+        for (int s = 0; s < x.SubMeshCount(); ++s) EXPECT_EQ(x.GetTriangles(s), y.GetTriangles(s));
+        EXPECT_EQ(x.Bounds().center, y.Bounds().center);
+        EXPECT_EQ(x.Bounds().extents, y.Bounds().extents);
+        ASSERT_EQ(a.Meshes()[i].materials.size(), b.Meshes()[i].materials.size());
+        for (std::size_t m = 0; m < a.Meshes()[i].materials.size(); ++m) {
+            const auto &p = a.Meshes()[i].materials[m], &q = b.Meshes()[i].materials[m];
+            EXPECT_EQ(p ? p->Name() : "none", q ? q->Name() : "none");
+        }
+    }
+}
+
+bool AnyMeshRead(const GltfModel& model)
+{
+    for (const auto& mesh : model.Meshes())
+        if (!mesh.mesh->IsDeferred()) return true;
+    return false;
+}
+
 class GltfModelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,6 +160,7 @@ protected:
     }
     void TearDown() override
     {
+        GltfModel::DeferGeometry(false);
         GltfModel::ClearCache();
     }
 
@@ -302,6 +351,158 @@ TEST_F(GltfModelTest, SceneFilesTakeMeshesAndMaterialsFromModelNodes)
         EXPECT_NE(error.find(bad.message), std::string::npos) << error;
         EXPECT_EQ(error.rfind("scenes/Test.json", 0), 0u) << error;
     }
+}
+
+TEST_F(GltfModelTest, DeferredGeometryIsReadOnFirstUseAndMatchesTheWholeRead)
+{
+    GltfFixture f;
+    f.doc["materials"] = {{{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 0.0, 0.21404, 1.0}}}}}, {{"name", "Plain"}}};
+    json coloured = f.Triangle({0, 0, 0, 2, 0, 0, 0, 1, 3});
+    coloured["attributes"]["COLOR_0"] = f.Accessor(std::vector<float>{1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0.5f}, 5126, "VEC4");
+    coloured["material"] = 0;
+    json plain = {{"attributes", {{"POSITION", f.Accessor(std::vector<float>{0, 0, 0, 0, 1, 0, 1, 0, 0}, 5126, "VEC3")}}}, {"material", 1}};
+    const int root = f.Node({{"name", "Frame"}, {"mesh", f.Mesh("FrameMesh", {coloured, f.Triangle()})}, {"translation", {1, 2, 3}},
+                             {"rotation", {0, 0.70710678, 0, 0.70710678}}});
+    f.Node({{"name", "Wheel"}, {"mesh", f.Mesh("Wheel", {plain})}, {"matrix", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1}}}, root);
+    f.Write(Path("models/Bike.gltf"), false);
+
+    // The fixture's model and the game's own, read whole and then deferred.
+    const std::pair<std::string, std::string> files[] = {
+        {Path("models/Bike.gltf").string(), "models/Bike.gltf"},
+        {ORVIK_SOURCE_DIR "/content/models/Bike.gltf", "models/Bike.gltf"},
+        {ORVIK_SOURCE_DIR "/content/models/Gyroscooter.gltf", "models/Gyroscooter.gltf"},
+        {ORVIK_SOURCE_DIR "/content/models/Rider.gltf", "models/Rider.gltf"},
+    };
+    for (const auto& [file, name] : files) {
+        SCOPED_TRACE(file);
+        std::string error;
+        const auto whole = GltfModel::ReadFile(file, name, error);
+        ASSERT_TRUE(whole) << error;
+        EXPECT_TRUE(AnyMeshRead(*whole)) << "read whole unless asked otherwise";
+        GltfModel::DeferGeometry(true);
+        const auto deferred = GltfModel::ReadFile(file, name, error);
+        GltfModel::DeferGeometry(false);
+        ASSERT_TRUE(deferred) << error;
+        EXPECT_FALSE(AnyMeshRead(*deferred)) << "no mesh read at load";
+        ASSERT_FALSE(deferred->Meshes().empty());
+        ExpectSameModel(*deferred, *whole);
+    }
+    EXPECT_TRUE(m_world.Log().Lines().empty());
+
+    // Through the cache and a scene file, as headless runs take them.
+    GltfModel::DeferGeometry(true);
+    std::string error;
+    const json scene = {{"objects", {{{"name", "Part"}, {"components", {{{"type", "MeshFilter"}, {"mesh", {{"model", "models/Bike.gltf"}, {"node", "Wheel"}}}}}}}}}};
+    auto loaded = SceneLoader::LoadDocument(scene, "scenes/Test.json", error);
+    ASSERT_TRUE(loaded) << error;
+    const std::shared_ptr<Mesh> wheel = loaded->roots[0]->GetComponent<MeshFilter>()->SharedMesh();
+    EXPECT_TRUE(wheel->IsDeferred());
+    EXPECT_EQ(wheel->Vertices()[1], glm::vec3(0, 1, 0));
+    EXPECT_TRUE(GltfModel::Load("models/Bike.gltf", error)->NodeMesh("Frame")->IsDeferred()) << "one mesh read, the others still wait";
+}
+
+TEST_F(GltfModelTest, DeferredReadsReportEachFaultWithTheWholeReadsText)
+{
+    struct Case {
+        const char* what;
+        void (*make)(GltfFixture&);
+        bool atLoad;  // the document shows it; otherwise only the buffer does, on the first read
+    };
+    const Case cases[] = {
+        {"lines instead of triangles",
+         [](GltfFixture& f) {
+             json p = f.Triangle();
+             p["mode"] = 1;
+             f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {p})}});
+         },
+         true},
+        {"a material that does not exist",
+         [](GltfFixture& f) {
+             json p = f.Triangle();
+             p["material"] = 3;
+             f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {p})}});
+         },
+         true},
+        {"a child with two parents",
+         [](GltfFixture& f) {
+             const int a = f.Node({{"name", "A"}, {"mesh", f.Mesh("M", {f.Triangle()})}});
+             const int b = f.Node({{"name", "N"}}, a);
+             f.doc["nodes"][0]["children"].push_back(b);
+         },
+         true},
+        {"normals fewer than the positions",
+         [](GltfFixture& f) {
+             json p = f.Triangle();
+             f.doc["accessors"][1]["count"] = 2;
+             f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {p})}});
+         },
+         true},
+        {"indices past the end of their buffer",
+         [](GltfFixture& f) {
+             json p = f.Triangle();
+             f.doc["accessors"][2]["count"] = 1000;
+             f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {p})}});
+         },
+         false},
+        {"an index past the vertices",
+         [](GltfFixture& f) {
+             json p = f.Triangle();
+             p["indices"] = f.Accessor(std::vector<std::uint16_t>{0, 1, 7}, 5123, "SCALAR");
+             f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {p})}});
+         },
+         false},
+        {"normals that are not floats",
+         [](GltfFixture& f) {
+             json p = f.Triangle();
+             f.doc["accessors"][1]["componentType"] = 5123;
+             f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {p})}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GltfFixture f;
+        c.make(f);
+        f.Write(Path("models/M.gltf"), false);
+        std::string whole;
+        EXPECT_FALSE(GltfModel::ReadFile(Path("models/M.gltf").string(), "models/M.gltf", whole));
+        ASSERT_FALSE(whole.empty());
+
+        GltfModel::ClearCache();
+        GltfModel::DeferGeometry(true);
+        m_world.Log().Clear();
+        std::string error;
+        const auto model = GltfModel::Load("models/M.gltf", error);
+        if (c.atLoad) {
+            EXPECT_FALSE(model);
+            EXPECT_EQ(error, whole);
+        } else {
+            ASSERT_TRUE(model) << error;
+            EXPECT_TRUE(m_world.Log().Lines().empty());
+            const std::shared_ptr<Mesh> mesh = model->NodeMesh("N");
+            EXPECT_EQ(mesh->VertexCount(), 0) << "left empty";
+            EXPECT_EQ(mesh->GetTriangles(0).size(), 0u);
+            EXPECT_EQ(m_world.Log().Texts(), std::vector<std::string>{whole}) << "reported once, as the whole read puts it";
+        }
+        GltfModel::DeferGeometry(false);
+    }
+
+    // A buffer file that is missing or shorter than the document says, and embedded buffers, are read whole.
+    GltfFixture f;
+    f.Node({{"name", "N"}, {"mesh", f.Mesh("M", {f.Triangle()})}});
+    f.Write(Path("models/M.gltf"), false);
+    GltfModel::DeferGeometry(true);
+    std::filesystem::resize_file(Path("models/M.bin"), 10);
+    std::string error;
+    EXPECT_FALSE(GltfModel::ReadFile(Path("models/M.gltf").string(), "models/M.gltf", error));
+    EXPECT_EQ(error.rfind("models/M.gltf: not a readable glTF file: ", 0), 0u) << error;
+    std::filesystem::remove(Path("models/M.bin"));
+    EXPECT_FALSE(GltfModel::ReadFile(Path("models/M.gltf").string(), "models/M.gltf", error));
+    EXPECT_EQ(error.rfind("models/M.gltf: not a readable glTF file: ", 0), 0u) << error;
+    f.Write(Path("models/M.gltf"), true);
+    const auto embedded = GltfModel::ReadFile(Path("models/M.gltf").string(), "models/M.gltf", error);
+    ASSERT_TRUE(embedded) << error;
+    EXPECT_TRUE(AnyMeshRead(*embedded));
 }
 
 }  // namespace

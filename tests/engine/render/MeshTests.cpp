@@ -106,6 +106,108 @@ TEST(Mesh, CopyIsDeepAndRecalculatedBoundsFollowTheVertices)
     EXPECT_EQ(copy.Bounds(), Bounds()) << "an empty mesh has the empty box at the origin";
 }
 
+/// A source holding a two-sub-mesh quad with normals, colours and UVs, counting its reads.
+class QuadSource final : public MeshSource {
+public:
+    std::shared_ptr<const Mesh> Read() const override
+    {
+        ++reads;
+        if (fails) return nullptr;
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 2}});
+        mesh->SetNormals(std::vector<glm::vec3>(4, glm::vec3(0, 0, 1)));
+        mesh->SetColors(std::vector<Color>(4, Color(1, 0, 0, 1)));
+        mesh->SetUVs(1, std::vector<glm::vec2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh->SetSubMeshCount(2);
+        mesh->SetTriangles({0, 1, 2}, 0);
+        mesh->SetTriangles({0, 2, 3}, 1);
+        return mesh;
+    }
+    mutable int reads = 0;
+    bool fails = false;
+};
+
+TEST(Mesh, DeferredDataIsReadOnceByWhicheverAccessComesFirst)
+{
+    // Each way of looking at or changing a mesh, and what it must then see of the source's quad.
+    const std::pair<const char*, void (*)(Mesh&)> accesses[] = {
+        {"Vertices", [](Mesh& m) { EXPECT_EQ(m.Vertices().back(), glm::vec3(0, 1, 2)); }},
+        {"VertexCount", [](Mesh& m) { EXPECT_EQ(m.VertexCount(), 4); }},
+        {"Normals", [](Mesh& m) { EXPECT_EQ(m.Normals().size(), 4u); }},
+        {"Colors", [](Mesh& m) { EXPECT_EQ(m.Colors(), std::vector<Color>(4, Color(1, 0, 0, 1))); }},
+        {"UVs", [](Mesh& m) {
+             ASSERT_EQ(m.UVs(1).size(), 4u);
+             EXPECT_EQ(m.UVs(1)[2], glm::vec4(1, 1, 0, 0));
+         }},
+        {"SubMeshCount", [](Mesh& m) { EXPECT_EQ(m.SubMeshCount(), 2); }},
+        {"GetTriangles", [](Mesh& m) { EXPECT_EQ(m.GetTriangles(1), (std::vector<int>{0, 2, 3})); }},
+        {"Triangles", [](Mesh& m) { EXPECT_EQ(m.Triangles().size(), 6u); }},
+        {"Bounds", [](Mesh& m) { EXPECT_EQ(m.Bounds().Max(), glm::vec3(1, 1, 2)); }},
+        {"Version", [](Mesh& m) { EXPECT_GT(m.Version(), 0u); }},
+        {"SetVertices keeps the rest", [](Mesh& m) {
+             m.SetVertices({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+             EXPECT_EQ(m.GetTriangles(1), (std::vector<int>{0, 2, 3}));
+             EXPECT_EQ(m.Normals().size(), 4u);
+         }},
+        {"SetTriangles checks against the read vertices", [](Mesh& m) { EXPECT_TRUE(m.SetTriangles({3, 2, 1}, 0)); }},
+        {"SetBounds is not undone by the read", [](Mesh& m) {
+             m.SetBounds(Bounds(glm::vec3(5), glm::vec3(1)));
+             EXPECT_EQ(m.Bounds().center, glm::vec3(5));
+             EXPECT_EQ(m.VertexCount(), 4);
+         }},
+        {"RecalculateNormals", [](Mesh& m) {
+             m.RecalculateNormals();
+             EXPECT_EQ(m.Normals().size(), 4u);
+         }},
+    };
+    for (const auto& [what, access] : accesses) {
+        SCOPED_TRACE(what);
+        auto source = std::make_shared<QuadSource>();
+        Mesh mesh;
+        mesh.SetName("Quad");
+        mesh.DeferTo(source);
+        EXPECT_TRUE(mesh.IsDeferred());
+        EXPECT_EQ(mesh.Name(), "Quad") << "the name needs no read";
+        EXPECT_EQ(source->reads, 0);
+        access(mesh);
+        EXPECT_FALSE(mesh.IsDeferred());
+        access(mesh);
+        EXPECT_EQ(source->reads, 1);
+    }
+}
+
+TEST(Mesh, CopiesOfADeferredMeshShareItsSourceAndClearNeedsNoRead)
+{
+    HeadlessWorld world;
+    auto source = std::make_shared<QuadSource>();
+    auto shared = std::make_shared<Mesh>();
+    shared->SetName("Quad");
+    shared->DeferTo(source);
+    auto* filter = world.Create("Part")->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(shared);
+    const std::shared_ptr<Mesh> own = filter->GetMesh();
+    EXPECT_EQ(own->Name(), "Quad Instance");
+    EXPECT_EQ(source->reads, 0) << "a copy waits like its original";
+    EXPECT_EQ(own->VertexCount(), 4);
+    EXPECT_TRUE(shared->IsDeferred());
+    EXPECT_EQ(shared->GetTriangles(0), (std::vector<int>{0, 1, 2}));
+
+    Mesh cleared;
+    cleared.DeferTo(source);
+    cleared.Clear();
+    EXPECT_EQ(cleared.VertexCount(), 0);
+    EXPECT_EQ(source->reads, 2) << "Clear dropped the source unread";
+
+    auto failing = std::make_shared<QuadSource>();
+    failing->fails = true;
+    Mesh unreadable;
+    unreadable.DeferTo(failing);
+    EXPECT_EQ(unreadable.VertexCount(), 0) << "a source that can't be read leaves the mesh empty";
+    EXPECT_EQ(unreadable.SubMeshCount(), 1);
+    EXPECT_EQ(unreadable.VertexCount(), 0);
+    EXPECT_EQ(failing->reads, 1) << "and isn't asked again";
+}
+
 TEST(Primitives, ShapesHaveTheirDocumentedSizesAndOutwardNormals)
 {
     // shape, size of the box around it
