@@ -277,6 +277,7 @@ void Renderer::BuildProgramsAhead(const World& world)
         for (const auto& material : r->SharedMaterials()) build(material.get());
     build(RenderSettings::Skybox().get());
     m_screen.Program(m_resources);
+    m_screen.Program(m_resources, true);
 }
 
 void Renderer::RenderCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers, glm::ivec2 size)
