@@ -1,6 +1,9 @@
 // Procedural sky drawn behind the scene: a gradient from the ground colour through the horizon to the
 // top colour, with a sun disc where the main light comes from. Drawn by cameras that clear to the sky.
+// NO_SUN_DISC leaves the disc out, for skies whose cameras never look toward the light: the disc is
+// shaped per pixel, which costs a third of the sky's pixel work whether or not it is in view.
 #pragma queue Background
+#pragma keywords NO_SUN_DISC
 #pragma zwrite off
 #pragma ztest lequal
 #pragma cull off
@@ -18,7 +21,9 @@ uniform float _SunSize;
 // The renderer draws the sky as a fine grid over the screen: the gradient and the sun's closeness are
 // worked out per vertex, so a pixel only blends interpolated values (the sky covers much of the frame).
 out vec4 v_Color;
+#ifndef NO_SUN_DISC
 out vec2 v_Sun;
+#endif
 
 void main()
 {
@@ -29,22 +34,32 @@ void main()
     bool above = d.y >= 0.0;
     float y = abs(d.y);
     vec3 color = mix(_SkyHorizonColor.rgb, above ? _SkyTopColor.rgb : _GroundColor.rgb, above ? y * (2.0 - y) : sqrt(y));
+#ifdef NO_SUN_DISC
+    v_Color = vec4(color, 1.0);
+#else
     // The sun's edge ramp is linear in the angle's cosine, so it interpolates exactly; the pixel shapes it.
     float inner = 1.0 - _SunSize * 0.7, outer = 1.0 - _SunSize;
     float toSun = dot(d, normalize(_LightDirection.xyz));
     v_Color = vec4(color, min(1.0, length(_LightColor.rgb)));
     v_Sun = vec2((toSun - outer) / max(inner - outer, 0.00001), d.y);
+#endif
     gl_Position = vec4(a_Position.xy, 1.0, 1.0);
 }
 
 #section fragment
 in vec4 v_Color;
+#ifndef NO_SUN_DISC
 in vec2 v_Sun;
+#endif
 out vec4 fragColor;
 
 void main()
 {
+#ifdef NO_SUN_DISC
+    fragColor = v_Color;
+#else
     float s = clamp(v_Sun.x, 0.0, 1.0);
     float sun = s * s * (3.0 - 2.0 * s) * step(0.0, v_Sun.y) * v_Color.a;
     fragColor = vec4(mix(v_Color.rgb, _LightColor.rgb, sun), 1.0);
+#endif
 }

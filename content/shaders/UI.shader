@@ -1,5 +1,8 @@
 // Screen images and texts: colour times texture, positions in screen pixels (y upward).
+// MAINTEX_WHITE is the screen renderer's: on for the images drawn with the plain white texture, whose
+// pixels need no sample.
 #pragma queue Overlay
+#pragma white_keyword _MainTex MAINTEX_WHITE
 #pragma property _MainTex texture white
 
 uniform sampler2D _MainTex;
@@ -22,5 +25,9 @@ out vec4 fragColor;
 
 void main()
 {
+#ifdef MAINTEX_WHITE
+    fragColor = v_Color;
+#else
     fragColor = texture(_MainTex, v_Uv) * v_Color;
+#endif
 }

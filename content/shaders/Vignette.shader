@@ -30,9 +30,11 @@ uniform int _BlendSrc;
 uniform int _BlendDst;
 
 #section vertex
-out float v_Inner;
-flat out vec4 v_InnerColor;
-flat out vec4 v_OuterColor;
+out float v_Edge;
+// The band's colour at its inner edge, and what it gains toward the screen's edge, with the tint and
+// the strength applied: a pixel only eases and adds.
+flat out vec4 v_Base;
+flat out vec4 v_Gain;
 
 // How far in from the inner edge (as a share of the band) the band is too faint to change a pixel of
 // 8 bits: blended by its alpha, a colour of alpha under half a step leaves every pixel as it was, so the
@@ -56,27 +58,32 @@ float FaintInnerPart(float innerAlpha, float outerAlpha)
 void main()
 {
     ivec2 size = textureSize(_MainTex, 0);
-    v_InnerColor = texelFetch(_MainTex, ivec2(0, size.y / 2), 0);
-    v_OuterColor = texelFetch(_MainTex, ivec2(size.x - 1, size.y / 2), 0);
+    vec4 innerColor = texelFetch(_MainTex, ivec2(0, size.y / 2), 0);
+    vec4 outerColor = texelFetch(_MainTex, ivec2(size.x - 1, size.y / 2), 0);
     float inner = a_TexCoord0.x;
-    if (inner > 0.5) inner = 1.0 - FaintInnerPart(v_InnerColor.a, v_OuterColor.a);
+    if (inner > 0.5) inner = 1.0 - FaintInnerPart(innerColor.a, outerColor.a);
     vec2 band = _Vertical == 1 ? vec2(_Width, _Width * _Ratio) : vec2(_Width / max(_Ratio, 0.0001), _Width);
     vec2 corner = sign(a_Position.xy);
     vec2 position = corner * (vec2(1.0) - band * inner);
-    v_Inner = inner;
+    vec4 strength = vec4(_Tint.rgb, _Tint.a * _Transparency);
+    v_Base = innerColor * strength;
+    v_Gain = (outerColor - innerColor) * strength;
+    v_Edge = 1.0 - inner;
     gl_Position = vec4(position, 0.0, 1.0);
 }
 
 #section fragment
-in float v_Inner;
-flat in vec4 v_InnerColor;
-flat in vec4 v_OuterColor;
+in float v_Edge;
+flat in vec4 v_Base;
+flat in vec4 v_Gain;
 out vec4 fragColor;
 
 void main()
 {
-    float edge = smoothstep(0.0, 1.0, 1.0 - v_Inner);  // 0 at the inner edge, 1 at the screen's edge
-    vec4 color = mix(v_InnerColor, v_OuterColor, edge) * _Tint;
-    color.a *= _Transparency * edge;
+    // v_Edge runs from 0 at the inner edge to 1 at the screen's edge, and between the two at every
+    // pixel of the band (it is interpolated between them): smoothstep without its clamp.
+    float edge = v_Edge * v_Edge * (3.0 - 2.0 * v_Edge);
+    vec4 color = v_Base + v_Gain * edge;
+    color.a *= edge;
     fragColor = color;
 }

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <utility>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -50,20 +52,26 @@ void ScreenRenderer::BakeFontsInBackground(const ScreenDrawList& list)
     }
 }
 
-const GlProgram* ScreenRenderer::Program(GpuResources& resources)
+const GlProgram* ScreenRenderer::Program(GpuResources& resources, bool white)
 {
     if (!m_shader && !m_shaderMissing) {
         m_shader = Shader::Find("UI");
         m_shaderMissing = m_shader == nullptr;
     }
-    return m_shader ? resources.ProgramFor(m_shader, 0) : nullptr;
+    if (!m_shader) return nullptr;
+    std::uint32_t mask = 0;
+    if (white)
+        for (const Shader::WhiteKeyword& keyword : m_shader->WhiteKeywords()) mask |= 1u << keyword.keyword;
+    return resources.ProgramFor(m_shader, mask);
 }
 
 int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources)
 {
     if (list.Empty() || width <= 0 || height <= 0) return 0;
-    const GlProgram* program = Program(resources);
-    if (!program) return 0;
+    const GlProgram* textured = Program(resources);
+    if (!textured) return 0;
+    const GlProgram* white = Program(resources, true);
+    if (!white) white = textured;
 
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
@@ -131,17 +139,28 @@ int ScreenRenderer::Draw(const ScreenDrawList& list, int x, int y, int width, in
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program->Id());
     const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    if (int loc = program->BuiltinLocation(GlProgram::MatrixVP); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(projection));
-    if (int loc = program->BuiltinLocation(GlProgram::ScreenParams); loc >= 0)
-        glUniform4f(loc, static_cast<float>(width), static_cast<float>(height), 1.0f + 1.0f / width, 1.0f + 1.0f / height);
+    // Each program is set up once per list, when its first batch comes.
+    const GlProgram* current = nullptr;
+    bool whiteReady = false, texturedReady = false;
     int textureUnit = -1;
-    for (const GlProgram::Uniform& u : program->Uniforms())
-        if (u.type == GL_SAMPLER_2D && textureUnit < 0) textureUnit = u.unit;
+    auto use = [&](const GlProgram* program, bool& ready) {
+        glUseProgram(program->Id());
+        current = program;
+        textureUnit = -1;
+        for (const GlProgram::Uniform& u : program->Uniforms())
+            if (u.type == GL_SAMPLER_2D && textureUnit < 0) textureUnit = u.unit;
+        if (std::exchange(ready, true)) return;
+        if (int loc = program->BuiltinLocation(GlProgram::MatrixVP); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(projection));
+        if (int loc = program->BuiltinLocation(GlProgram::ScreenParams); loc >= 0)
+            glUniform4f(loc, static_cast<float>(width), static_cast<float>(height), 1.0f + 1.0f / width, 1.0f + 1.0f / height);
+    };
 
     int calls = 0;
     for (const Batch& b : batches) {
+        const bool plain = b.texture == Texture2D::White();
+        const GlProgram* program = plain ? white : textured;
+        if (program != current) use(program, plain ? whiteReady : texturedReady);
         if (textureUnit >= 0) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
             glBindTexture(GL_TEXTURE_2D, resources.TextureFor(b.texture).Id());

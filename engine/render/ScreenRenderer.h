@@ -28,7 +28,9 @@ public:
     /// Draws `list` into the `width` x `height` pixels whose lower-left corner is (`x`, `y`) of the framebuffer.
     int Draw(const ScreenDrawList& list, int x, int y, int width, int height, GpuResources& resources);
     /// The "UI" program it draws with (built on first use); nullptr when the shader is missing or broken.
-    const GlProgram* Program(GpuResources& resources);
+    /// `white`: the variant for images with the plain white texture, which samples nothing (the shader's
+    /// white keyword on; the same program when the shader has none).
+    const GlProgram* Program(GpuResources& resources, bool white = false);
 
 private:
     struct Vertex;

@@ -62,6 +62,29 @@ TEST_F(RenderContent, SkyShowsAGradientFromGroundToTop)
     EXPECT_LT(bottom.r, 0.3f) << "dark towards the ground";
 }
 
+TEST_F(RenderContent, SunDiscShowsWhereTheLightComesFromUnlessTheMaterialLeavesItOut)
+{
+    Camera* camera = AddCamera({0, 0, 0});
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    // A light shining back at the camera: the sun sits in the middle of the view, a little above the horizon.
+    GameObject* sunObject = GetWorld().CreateGameObject("Sun");
+    sunObject->GetTransform().SetEulerAngles({5, 180, 0});
+    sunObject->AddComponent<Light>()->SetColor(Color(1, 1, 0, 1));
+    const Color flat(0.1f, 0.1f, 0.3f, 1);
+    for (const bool leftOut : {false, true}) {
+        auto sky = std::make_shared<Material>(Shader::Find("Sky"));
+        for (const char* name : {"_SkyTopColor", "_SkyHorizonColor", "_GroundColor"}) sky->SetColor(name, flat);
+        sky->SetFloat("_SunSize", 0.05f);
+        if (leftOut) sky->EnableKeyword("NO_SUN_DISC");
+        RenderSettings::SetSkybox(sky);
+        const FrameImage frame = Frame();
+        const Color sun = frame.ScreenPixel(Width / 2, Height / 2 + 8);
+        EXPECT_TRUE(ColorNear(sun, leftOut ? flat : Color(1, 1, 0, 1), 0.05f)) << (leftOut ? "left out" : "shown");
+        EXPECT_TRUE(ColorNear(frame.ScreenPixel(3, 3), flat)) << "sky away from the sun, " << (leftOut ? "left out" : "shown");
+    }
+    RenderSettings::SetSkybox(nullptr);
+}
+
 /// The vignette mesh: each corner of the square from (-1, -1) to (1, 1) twice, outer ring with texture
 /// coordinate 0 and inner ring with 1, four bands of two triangles.
 std::shared_ptr<Mesh> VignetteMesh()

@@ -374,6 +374,30 @@ TEST_F(RenderPixels, ScreenImageDrawsOverTheScene)
     EXPECT_TRUE(ColorNear(frame.ScreenPixel(Centre.x, 200), Red)) << "cube outside the image";
 }
 
+TEST_F(RenderPixels, PlainAndTexturedScreenImagesTakeTurnsInOneList)
+{
+    // Plain images draw with a program that samples nothing, textured ones with the sampling one:
+    // alternating in one list, each must still land in its place with its own colours.
+    auto halves = std::make_shared<Texture2D>(2, 1);
+    halves->SetPixel(0, 0, Green);
+    halves->SetPixel(1, 0, Color(1, 0, 1, 1));
+    halves->SetFilter(FilterMode::Point);
+    AddCamera();
+    ScreenDrawList& list = GetRenderer().Overlay();
+    list.AddImage({0, 0}, {60, 60}, Red);
+    list.AddImage({60, 0}, {120, 60}, Color::White(), halves);
+    list.AddImage({120, 0}, {180, 60}, Color(1, 1, 0, 1));
+    list.AddImage({0, 100}, {60, 160}, Color(1, 1, 1, 0.5f), halves);
+    const FrameImage frame = Frame();
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(30, 30), Red)) << "plain image first";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(70, 30), Green)) << "textured image, left texel";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(110, 30), Color(1, 0, 1, 1))) << "textured image, right texel";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(150, 30), Color(1, 1, 0, 1))) << "plain image after a textured one";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(10, 130), Color(0, 0.5f, 0.5f, 1))) << "half-transparent textured image, left texel";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(50, 130), Color(0.5f, 0, 1, 1))) << "half-transparent textured image, right texel";
+    EXPECT_TRUE(ColorNear(frame.ScreenPixel(90, 130), Blue)) << "background between the images";
+}
+
 TEST_F(RenderPixels, ScreenImagesOfAlphaZeroAreLeftOutAndFaintOnesDrawn)
 {
     // the image's alpha over the whole screen, screen draw calls, the colour over the red cube
