@@ -28,6 +28,7 @@
 #include "engine/time/Time.h"
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
+#include "game/flow/GameManager.h"
 #include "look/LookTypes.h"
 
 namespace App {
@@ -51,6 +52,14 @@ void MarkFirstFrame()
     if (::write(static_cast<int>(fd), line, static_cast<std::size_t>(length)) != length) return;
     ::close(static_cast<int>(fd));
     if (const char* stop = std::getenv("ORVIK_FIRST_FRAME_STOP"); stop && std::string(stop) == "1") std::raise(SIGSTOP);
+}
+
+/// False when the scene's manager chose a level whose template can't be read (it has said why): the
+/// scene loaded, but there is nothing to ride, which a run reports as a failed load.
+bool LevelPlaced()
+{
+    const Game::GameManager* manager = Game::GameManager::Instance();
+    return !manager || manager->CurrentLevel() < 0 || manager->PlacedLevel() != nullptr;
 }
 
 int RunHeadless(Engine::World& world, const Options& options, PlayModes& play)
@@ -229,7 +238,7 @@ int Run(const Options& options)
             Modules::Core::CoreBoot::Start(world);
             if (options.play.validate) {
                 exitCode = RunValidation(world, options.scene);
-            } else if (!world.LoadSceneNow(options.scene)) {
+            } else if (!world.LoadSceneNow(options.scene) || !LevelPlaced()) {
                 exitCode = 1;
             } else {
                 Game::CheatPanel::AutoInit();

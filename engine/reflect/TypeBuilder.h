@@ -21,6 +21,7 @@
 #include "engine/reflect/EnumTraits.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PrefabHandle.h"
 
 namespace Engine {
 
@@ -33,6 +34,9 @@ public:
     virtual GameObject* FindObject(const std::string& id) = 0;
     /// The root of a prefab's template, loading it once; throws ContentError when it can't be loaded.
     virtual GameObject* LoadPrefab(const std::string& path) = 0;
+    /// Checks, without building it, that a prefab a PrefabHandle names can be read later; throws
+    /// ContentError (worded as LoadPrefab's) when it can't. By default the prefab is loaded.
+    virtual void CheckPrefab(const std::string& path) { LoadPrefab(path); }
     /// A settings asset or other registered asset by name; throws ContentError when it can't be loaded.
     virtual std::shared_ptr<Object> LoadAsset(const std::string& name) = 0;
 
@@ -336,6 +340,43 @@ struct FieldCodec<Handle<T>> {
         Object* mapped = remap.Map(asObject);
         if constexpr (std::is_base_of_v<Object, T>) target = static_cast<T*>(mapped);
         else target = dynamic_cast<T*>(mapped);
+    }
+};
+
+/// References to templates read when first used: {"prefab": "path"} keeps the path (the file must be
+/// there), {"ref": "id"} refers to an object of the file at once, null is empty.
+template <>
+struct FieldCodec<PrefabHandle> {
+    static constexpr FieldKind Kind = FieldKind::Reference;
+    static void Read(const nlohmann::json& v, PrefabHandle& out, ReadContext& context)
+    {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.is_object()) Detail::ThrowKind("a reference like {\"ref\": \"id\"} or {\"prefab\": \"path\"}", v);
+        if (auto it = v.find("ref"); it != v.end() && it->is_string()) {
+            out = context.FindObject(it->get<std::string>());
+        } else if (auto p = v.find("prefab"); p != v.end() && p->is_string()) {
+            context.CheckPrefab(p->get<std::string>());
+            out = PrefabHandle::FromPath(p->get<std::string>());
+        } else {
+            Detail::ThrowKind("a reference like {\"ref\": \"id\"} or {\"prefab\": \"path\"}", v);
+        }
+    }
+    /// A prefab reference is written by its path (read or not), an object reference as Handle's are.
+    static nlohmann::json Write(const PrefabHandle& h)
+    {
+        if (!h.Path().empty()) return nlohmann::json{{"prefab", h.Path()}};
+        return FieldCodec<Handle<GameObject>>::Write(h.Resolved());
+    }
+    static void Copy(const PrefabHandle& source, PrefabHandle& target, const Remap& remap)
+    {
+        if (!source.Path().empty()) {
+            target = source;
+            return;
+        }
+        target = PrefabHandle(static_cast<GameObject*>(remap.Map(source.Resolved().Get())));
     }
 };
 

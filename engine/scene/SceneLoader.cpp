@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -44,12 +45,14 @@ std::string WithoutJson(std::string path)
     return path;
 }
 
+std::string FileNotFound(const std::string& relativePath) { return FileText(relativePath, "file not found in {}", Application::ContentPath()); }
+
 bool ReadDocument(const std::string& relativePath, json& out, std::string& error)
 {
     const std::string full = Application::ContentPath() + "/" + relativePath;
     std::ifstream in(full, std::ios::binary);
     if (!in) {
-        error = FileText(relativePath, "file not found in {}", Application::ContentPath());
+        error = FileNotFound(relativePath);
         return false;
     }
     // One read at the file's size, with no stream buffer copied in between.
@@ -307,6 +310,12 @@ GameObject* ContentReadContext::LoadPrefab(const std::string& path)
     return root;
 }
 
+void ContentReadContext::CheckPrefab(const std::string& path)
+{
+    std::string error;
+    if (!SceneLoader::PrefabFileExists(path, error)) throw ContentError(ContentText("prefab \"{}\": {}", path, error));
+}
+
 std::shared_ptr<Object> ContentReadContext::LoadAsset(const std::string& name)
 {
     std::string error;
@@ -362,6 +371,18 @@ GameObject* SceneLoader::LoadPrefab(const std::string& path, std::string& error)
     }
     cache[key] = scene;
     return scene->roots.front();
+}
+
+bool SceneLoader::PrefabFileExists(const std::string& path, std::string& error)
+{
+    const std::string key = WithoutJson(path);
+    if (PrefabCache().count(key)) return true;
+    std::error_code failed;
+    if (std::filesystem::exists(Application::ContentPath() + "/" + key + ".json", failed)) return true;
+    // A file that can't even be looked at (a folder without access) is left to the read to name.
+    if (failed && failed != std::errc::no_such_file_or_directory && failed != std::errc::not_a_directory) return true;
+    error = FileNotFound(key + ".json");
+    return false;
 }
 
 std::shared_ptr<SceneTemplate> SceneLoader::LoadScene(const std::string& name, std::string& error)

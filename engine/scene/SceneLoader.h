@@ -16,6 +16,8 @@ namespace Engine {
 class ContentReadContext : public ReadContext {
 public:
     GameObject* LoadPrefab(const std::string& path) override;
+    /// Checks only that the prefab's file is there (or its template built already).
+    void CheckPrefab(const std::string& path) override;
     std::shared_ptr<Object> LoadAsset(const std::string& name) override;
 };
 
@@ -46,6 +48,9 @@ public:
     /// The root of a prefab's template ("prefabs/Bike" or "prefabs/Bike.json"), loaded once per run and
     /// kept; nullptr and `error` on failure.
     static GameObject* LoadPrefab(const std::string& path, std::string& error);
+    /// Whether LoadPrefab could find the prefab's file (or has its template already), without reading
+    /// it; false with LoadPrefab's "file not found" `error` when not.
+    static bool PrefabFileExists(const std::string& path, std::string& error);
     /// A scene template by scene name (content/scenes/<name>.json), loaded once and kept.
     static std::shared_ptr<SceneTemplate> LoadScene(const std::string& name, std::string& error);
     /// Forgets cached scene templates (prefab templates stay, since live handles may point at them).

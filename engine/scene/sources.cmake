@@ -9,6 +9,7 @@ list(APPEND ENGINE_SOURCES
   scene/WorldScenes.cpp
   scene/SceneLoader.cpp
   scene/SceneCloner.cpp
+  scene/PrefabHandle.cpp
   reflect/TypeRegistry.cpp
   reflect/TypeBuilder.cpp
   assets/Resources.cpp

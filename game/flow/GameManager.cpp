@@ -88,16 +88,25 @@ void GameManager::ApplySky() const
     Engine::RenderSettings::SetSkybox(m_levelsSkyBoxMaterials[static_cast<std::size_t>(index)]);
 }
 
-void GameManager::PlaceLevel() const
+void GameManager::PlaceLevel()
 {
     if (m_currentLevel < 0) return;
-    const Engine::GameObject* level = m_levels[static_cast<std::size_t>(m_currentLevel)].Get();
+    std::string error;
+    const Engine::GameObject* level = m_levels[static_cast<std::size_t>(m_currentLevel)].Load(error);
     if (!level) {
-        ReportField(*this, "m_levels", "entry {} is empty; no level is placed", m_currentLevel);
+        if (error.empty()) ReportField(*this, "m_levels", "entry {} is empty; no level is placed", m_currentLevel);
+        else ReportField(*this, "m_levels", "entry {} can't be placed: {}", m_currentLevel, error);
         return;
     }
     const Engine::Transform& placement = level->GetTransform();
-    Engine::Instantiate(*level, placement.Position(), placement.Rotation());
+    m_placedLevel = Engine::Instantiate(*level, placement.Position(), placement.Rotation());
+}
+
+const std::string& GameManager::CurrentLevelTemplate() const
+{
+    static const std::string none;
+    const auto index = static_cast<std::size_t>(m_currentLevel);
+    return m_currentLevel < 0 || index >= m_levels.size() ? none : m_levels[index].Path();
 }
 
 bool GameManager::IsTutorialRequired() const { return Engine::PlayerPrefs::GetInt(TutorialKey) == 1; }

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PrefabHandle.h"
 
 namespace Game {
 
@@ -23,7 +24,8 @@ class UIManager;
 /// Content the keys can't fix is reported as an error naming the object and the field, and the load
 /// goes on: with no templates nothing is placed (and the index is -1), a negative stored level is
 /// reduced like any other (Euclidean remainder, so -1 plays the last template), and a sky index outside
-/// the list leaves the sky as it was.
+/// the list leaves the sky as it was. Level templates are read when one is placed, so a template that
+/// can't be read is reported then (naming the entry and the file's fault) and nothing is placed.
 class GameManager final : public Engine::Component {
 public:
     /// The registered manager, or nullptr (a destroyed one counts as none).
@@ -32,6 +34,11 @@ public:
     bool MIsStartLevel() const { return m_isStartLevel; }
     /// Index into the level templates of the level placed in this scene load (-1 when none was).
     int CurrentLevel() const { return m_currentLevel; }
+    /// The prefab path of the level template chosen in this scene load, as the scene names it
+    /// ("prefabs/levels/Level01"); empty when none was chosen or the entry is not a prefab.
+    const std::string& CurrentLevelTemplate() const;
+    /// The copy of the level template placed in this scene load; empty when none could be placed.
+    Engine::GameObject* PlacedLevel() const { return m_placedLevel.Get(); }
 
     /// True exactly when the stored "Tutorial" is 1 (the first scene load after a fresh install).
     bool IsTutorialRequired() const;
@@ -81,14 +88,15 @@ private:
     void InitialiseKeys() const;
     void ChooseLevel();
     void ApplySky() const;
-    void PlaceLevel() const;
+    void PlaceLevel();
     /// The registry, or nullptr with an error line naming the operation.
     UIManager* Panels(const char* operation) const;
 
-    std::vector<Engine::Handle<Engine::GameObject>> m_levels;
+    std::vector<Engine::PrefabHandle> m_levels;
     std::vector<std::shared_ptr<Engine::Material>> m_levelsSkyBoxMaterials;
     bool m_isStartLevel = false;
     int m_currentLevel = 0;
+    Engine::Handle<Engine::GameObject> m_placedLevel;
     static inline Engine::Handle<GameManager> m_instance;
 };
 

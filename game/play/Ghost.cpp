@@ -43,6 +43,8 @@ bool Shown(const Engine::GameObject* object) { return object && object->ActiveIn
 /// The template the current scene placed, or "" without one.
 std::string CurrentTemplate(const GameManager& manager)
 {
+    if (!manager.CurrentLevelTemplate().empty()) return manager.CurrentLevelTemplate();
+    // An entry that is not a prefab path is named by its text in the scene file.
     std::vector<std::string> templates;
     std::string error;
     const std::string scene = Engine::World::Current() ? Engine::World::Current()->ActiveSceneName() : std::string();

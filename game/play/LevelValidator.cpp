@@ -256,6 +256,12 @@ LevelReport LevelValidator::Check(int level, const std::string& levelTemplate, b
                                                      : Engine::ContentText("load: the scene {} doesn't load: {}", m_scene, loadErrors.front()));
         return report;
     }
+    // The level's template is read when the manager places it: one that can't be read fails the level alone.
+    if (const GameManager* manager = GameManager::Instance(); manager && !manager->PlacedLevel()) {
+        report.problems.push_back(loadErrors.empty() ? Engine::ContentText("load: level {} of the scene {} is not placed", level + 1, m_scene)
+                                                     : Engine::ContentText("load: {}", loadErrors.front()));
+        return report;
+    }
     LevelObjects objects = FindObjects(m_world, report.problems);
     CheckMarkers(objects, report.problems);
     CheckDeadZone(m_world, objects, report.problems);

@@ -84,4 +84,29 @@ TEST_F(CommandLineTest, OffscreenRunsSayWhereTheirPicturesGoAndRelativePathsMean
     EXPECT_TRUE(fs::is_empty(m_folder)) << "nothing else is written";
 }
 
+TEST_F(CommandLineTest, AHeadlessRunOnALevelThatCantBeReadFailsAndTheOtherLevelsStillRun)
+{
+    // Level files are read when a level is placed: a broken second level fails the runs that start on
+    // it, with the file's fault, and leaves the first level playable.
+    const fs::path content = m_folder / "content";
+    fs::copy(ORVIK_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    {
+        std::FILE* broken = std::fopen((content / "prefabs/levels/Level02.json").string().c_str(), "w");
+        ASSERT_NE(broken, nullptr);
+        std::fputs("{ \"objects\": [ { \"name\": ", broken);
+        std::fclose(broken);
+    }
+    const std::string common = "--headless --frames 3 --content '" + content.string() + "' --data-dir '" + (m_folder / "data").string() + "'";
+    const struct {
+        int level;
+        bool fails;
+    } cases[] = {{1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const GameRun run = RunGame(m_folder, common + " --level " + std::to_string(c.level));
+        EXPECT_EQ(run.status != 0, c.fails) << run.output;
+        EXPECT_EQ(run.output.find("Level02.json: not valid JSON") != std::string::npos, c.fails) << run.output;
+    }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@ public:
     Handle<GameObject> m_target;
     Handle<Recorder> m_peer;
     std::vector<Handle<GameObject>> m_list;
+    std::vector<PrefabHandle> m_templates;
     int m_value = 0;
 
     std::map<std::string, std::function<void(Recorder&)>> actions;
@@ -40,6 +41,7 @@ public:
         t.Field("m_target", &Recorder::m_target);
         t.Field("m_peer", &Recorder::m_peer);
         t.Field("m_list", &Recorder::m_list);
+        t.Field("m_templates", &Recorder::m_templates);
         t.Field("m_value", &Recorder::m_value);
     }
 

@@ -199,6 +199,11 @@ TEST(GameManagerContentTest, ContentTheKeysCantIndexIsReportedAndTheLoadGoesOn)
         {"sky outside the list", ThreeLevels, 0, 3, "LevelA",
          "GameManager on \"GameManager\": m_levelsSkyBoxMaterials has no entry 3 for the stored \"SkyBoxMaterials\" (1 "
          "entries); the sky is left as it is"},
+        // Templates are read when placed: the scene loads, and only the chosen one's fault is named.
+        {"chosen template can't be read", R"([{ "prefab": "prefabs/levels/LevelA" }, { "prefab": "prefabs/levels/UnreadableLevel" }])", 1, 0,
+         nullptr,
+         "GameManager on \"GameManager\": m_levels entry 1 can't be placed: prefab \"prefabs/levels/UnreadableLevel\": "
+         "prefabs/levels/UnreadableLevel.json: object \"Unreadable\": unknown component type \"NoSuchComponent\""},
     };
     auto sky = std::make_shared<Engine::Material>();
     for (const Case& c : cases) {

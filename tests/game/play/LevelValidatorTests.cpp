@@ -95,7 +95,7 @@ TEST(LevelValidatorTest, AMissingAssetIsNamedWithItsLevelAndObject)
     GameWorld game;
     ContentCopy content;
     content.AddFixtureLevels();
-    // A level template that names a missing asset keeps the whole scene from loading: each gets its own.
+    // A level template that names a missing asset can't be placed: the level's one problem is that fault.
     struct Case {
         const char* level;
         std::string expected;

@@ -29,6 +29,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/PhaseController.h"
 #include "game/swipe/Arrow.h"
 #include "game/swipe/Tutorial.h"
@@ -240,6 +241,14 @@ TEST_P(RandomRideSoak, EveryRideEndsAndReloadsKeepTheHeapFlat)
     constexpr std::ptrdiff_t AllowedGrowth = 256 * 1024;
 
     GameWorld game;
+    // Level templates are read when first placed: place each once, so the measured reloads find every
+    // template cached, then start the rides from a fresh store.
+    for (int stored = 0; stored < 64; ++stored) {
+        Engine::PlayerPrefs::SetInt("Level", stored);
+        ASSERT_TRUE(game.LoadScene("Main"));
+        if (stored > 0 && GameManager::Instance()->CurrentLevel() <= 0) break;
+    }
+    Engine::PlayerPrefs::DeleteAll();
     std::mt19937 levels(static_cast<std::uint32_t>(GetParam()) * 7919u);
     // Heap readings right after each reload, by the level placed (levels differ in size).
     std::map<int, std::vector<std::size_t>> heap;
