@@ -9,25 +9,29 @@
 #pragma property _DstBlend int 10
 
 #section vertex
-out vec3 v_Uv;
+// Where the pixel lies on the quad, from -1 to 1 both ways (exact when interpolated: it is linear), and
+// whether the particle is a square (the same at its four corners).
+out vec2 v_Offset;
+flat out float v_Square;
 out vec4 v_Color;
 
 void main()
 {
-    v_Uv = a_TexCoord0.xyz;
+    v_Offset = a_TexCoord0.xy * 2.0 - 1.0;
+    v_Square = step(0.5, a_TexCoord0.z);
     v_Color = a_Color;
     gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
 }
 
 #section fragment
-in vec3 v_Uv;
+in vec2 v_Offset;
+flat in float v_Square;
 in vec4 v_Color;
 out vec4 fragColor;
 
 void main()
 {
-    vec2 d = v_Uv.xy * 2.0 - 1.0;
-    float disc = clamp(1.0 - dot(d, d), 0.0, 1.0);
-    float spot = mix(disc * disc, 1.0, step(0.5, v_Uv.z));
+    float disc = clamp(1.0 - dot(v_Offset, v_Offset), 0.0, 1.0);
+    float spot = max(disc * disc, v_Square);
     fragColor = vec4(v_Color.rgb, v_Color.a * spot);
 }
