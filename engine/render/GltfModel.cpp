@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
+#include "engine/base/FileContents.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
@@ -454,17 +454,11 @@ std::shared_ptr<GltfModel> GltfModel::ReadWithoutGeometry(const std::string& fil
 {
     const std::filesystem::path path(filePath);
     if (path.extension() != ".gltf") return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return nullptr;
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return nullptr;
+    const std::optional<std::string> text = ReadFileContents(filePath);
+    if (!text) return nullptr;
     Json doc;
     std::string parseError;
-    if (!ParseJsonText(text, doc, parseError, false) || !doc.is_object()) return nullptr;
+    if (!ParseJsonText(*text, doc, parseError, false) || !doc.is_object()) return nullptr;
 
     auto model = std::make_shared<GltfModel>();
     model->m_path = displayName;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FileContents.h"
 #include "engine/base/FloatText.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
@@ -149,26 +149,13 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name)
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string relative = "shaders/" + name + ".shader";
-    std::ifstream in(Application::ContentPath() + "/" + relative, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileContents(Application::ContentPath() + "/" + relative);
+    if (!text) {
         Log::Error(ContentText("Shader {} not found ({})", name, relative));
         return nullptr;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    } else {
-        std::stringstream all;  // a source without a size
-        all << in.rdbuf();
-        text = all.str();
-    }
     std::string error;
-    auto shader = FromSource(name, text, error);
+    auto shader = FromSource(name, *text, error);
     if (!shader) {
         Log::Error(FileText(relative, "{}", error));
         return nullptr;

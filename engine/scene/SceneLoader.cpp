@@ -1,13 +1,12 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/base/FileContents.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -49,28 +48,12 @@ std::string FileNotFound(const std::string& relativePath) { return FileText(rela
 
 bool ReadDocument(const std::string& relativePath, json& out, std::string& error)
 {
-    const std::string full = Application::ContentPath() + "/" + relativePath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> contents = ReadFileContents(Application::ContentPath() + "/" + relativePath);
+    if (!contents) {
         error = FileNotFound(relativePath);
         return false;
     }
-    // One read at the file's size, with no stream buffer copied in between.
-    std::string text;
-    in.seekg(0, std::ios::end);
-    if (const std::streamoff size = in.tellg(); size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.seekg(0, std::ios::beg);
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
-        // Not a file with a size (a pipe, a special file): read it as a stream.
-        in.clear();
-        in.seekg(0, std::ios::beg);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    }
+    const std::string& text = *contents;
     std::string fault;
     if (!ParseJsonText(text, out, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
         error = FileText(relativePath, "{}", fault);
