@@ -186,6 +186,8 @@ TEST(JsonReaderTest, ReadsWhatTheParserReadsAndRefusesTheRest)
         {"a lone low surrogate", R"(["\udc00"])", false},
         {"a high surrogate without its pair", R"(["\ud83d x"])", false},
         {"a high surrogate before a non-surrogate", R"(["\ud83d\u0041"])", false},
+        {"a high surrogate before one past the low ones", R"(["\ud83d\ue000"])", false},
+        {"two high surrogates", R"(["\ud83d\ud83d"])", false},
         {"short hex", R"(["\u12"])", false},
         {"UTF-8 of every length", "[\"\xC2\xA9 \xE2\x82\xAC \xED\x9F\xBF \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF\"]", true},
         {"an overlong two-byte form", "[\"\xC0\xAF\"]", false},
