@@ -52,7 +52,20 @@ public:
 private:
     void SkipSpace()
     {
-        while (m_p != m_end && IsSpace(*m_p)) ++m_p;
+        // Indentation comes in long runs of spaces, taken eight at a time.
+        constexpr std::uint64_t EightSpaces = 0x2020202020202020ull;
+        for (;;) {
+            if (m_end - m_p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, m_p, sizeof word);
+                if (word == EightSpaces) {
+                    m_p += 8;
+                    continue;
+                }
+            }
+            if (m_p == m_end || !IsSpace(*m_p)) return;
+            ++m_p;
+        }
     }
 
     bool Value(Json& out, int depth)
