@@ -46,7 +46,8 @@ public:
         SkipSpace();
         if (!Value(out, 0)) return false;
         SkipSpace();
-        return m_p == m_end;
+        // The parser takes a NUL where a token would start as the end of the input.
+        return m_p == m_end || *m_p == '\0';
     }
 
 private:

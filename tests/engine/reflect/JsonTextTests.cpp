@@ -214,6 +214,9 @@ TEST(JsonReaderTest, ReadsWhatTheParserReadsAndRefusesTheRest)
         {"literals cut short", "[tru]", false},
         {"literals run on", "[truex]", false},
         {"a NUL between tokens", std::string("[1,\0 2]", 7), false},
+        {"a NUL after the value ends the text", std::string("[1] \0 x", 7), true},
+        {"a NUL right after a number", std::string("12\0", 3), true},
+        {"a NUL instead of a value", std::string("\0", 1), false},
         {"text left open", R"({"a": [1, 2)", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ChecksOutAgainstTheParser(c.text, c.name), c.read) << c.name;
