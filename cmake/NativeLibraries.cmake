@@ -32,7 +32,7 @@ if(ORVIK_RELEASE_LINK)
     set(ORVIK_STATIC_LIBRARIES OFF)
   endif()
   if(ORVIK_STATIC_LIBRARIES)
-    message(STATUS "Static Bullet, fmt and tinygltf from ${ORVIK_NATIVE_PREFIX}: orvik_headless is linked statically")
+    message(STATUS "Static Bullet, fmt and tinygltf from ${ORVIK_NATIVE_PREFIX}")
   else()
     message(STATUS "No static Bullet, fmt or tinygltf in ${ORVIK_NATIVE_PREFIX} (scripts/native/build-libs.sh makes "
       "them): linking Debian's shared libraries")
@@ -59,9 +59,10 @@ endif()
 
 # orvik_static_executable(TARGET): with the static libraries, TARGET (a program that needs no shared
 # library: no window, GL or sound device) is linked without the dynamic loader: nothing to map, relocate
-# or bind at its start.
+# or bind at its start. Not in builds with the tester panel, whose drawing links the window module and GL
+# into every game executable.
 function(orvik_static_executable target)
-  if(ORVIK_STATIC_LIBRARIES)
+  if(ORVIK_STATIC_LIBRARIES AND NOT DEV_MARKETING)
     target_link_options(${target} PRIVATE -static)
   endif()
 endfunction()
