@@ -21,8 +21,9 @@ debian_source_init() {
              if (kv[1]=="URIs") uri=kv[2]; if (kv[1]=="Suites") suites=kv[2]; if (kv[1]=="Components") comps=kv[2]; if (kv[1]=="Signed-By") key=kv[2]; }
            ns=split(suites, s, " "); for (j=1;j<=ns;j++) print "deb-src " (key != "" ? "[signed-by=" key "] " : "") uri " " s[j] " " comps }' "$f" >> "$apt_dir/sources.list"
   done
+  mkdir -p "$apt_dir/cache/archives/partial"
   DEBIAN_SOURCE_APT=(-o Dir::Etc::sourcelist="$apt_dir/sources.list" -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$apt_dir/lists"
-                     -o APT::Sandbox::User=root)
+                     -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User=root)
   # The lists are read at most once per run, on the first fetch (fetches run in subshells: a file says it).
   DEBIAN_SOURCE_UPDATED="$apt_dir/updated"
   rm -f "$DEBIAN_SOURCE_UPDATED"
