@@ -59,10 +59,13 @@ endif()
 
 # orvik_static_executable(TARGET): with the static libraries, TARGET (a program that needs no shared
 # library: no window, GL or sound device) is linked without the dynamic loader: nothing to map, relocate
-# or bind at its start. Not in builds with the tester panel, whose drawing links the window module and GL
+# or bind at its start beyond its own relative relocations. Not in builds with the tester panel, whose drawing links the window module and GL
 # into every game executable.
 function(orvik_static_executable target)
   if(ORVIK_STATIC_LIBRARIES AND NOT DEV_MARKETING)
-    target_link_options(${target} PRIVATE -static)
+    # Position-independent (it relocates itself, in about 0.05 ms): a plain -static program registers
+    # its unwind tables at start, and its first exception then sorts every frame description of the
+    # program (3 ms here); this one finds handlers through the table a loader would have used.
+    target_link_options(${target} PRIVATE -static-pie)
   endif()
 endfunction()
