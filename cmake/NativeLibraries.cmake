@@ -58,9 +58,9 @@ if(ORVIK_STATIC_LIBRARIES)
 endif()
 
 # orvik_static_executable(TARGET): with the static libraries, TARGET (a program that needs no shared
-# library: no window, GL or sound device) is linked without the dynamic loader: nothing to map, relocate
-# or bind at its start beyond its own relative relocations. Not in builds with the tester panel, whose drawing links the window module and GL
-# into every game executable.
+# library: no window, GL or sound device) is linked without the dynamic loader: at its start nothing to
+# map, relocate or bind but its own relative relocations. Not in builds with the tester panel, whose
+# drawing links the window module and GL into every game executable.
 function(orvik_static_executable target)
   if(ORVIK_STATIC_LIBRARIES AND NOT DEV_MARKETING)
     # Position-independent (it relocates itself, in about 0.05 ms): a plain -static program registers
