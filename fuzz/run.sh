@@ -30,7 +30,7 @@ seeds() {
 }
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene_loader fuzz_settings_asset fuzz_storage fuzz_remote_config fuzz_replay)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene_loader fuzz_settings_asset fuzz_storage fuzz_remote_config fuzz_replay fuzz_json_reader)
 mkdir -p "$BUILD_DIR/findings"
 for target in "${targets[@]}"; do
   work="$BUILD_DIR/corpus/$target"

@@ -312,11 +312,17 @@ private:
             }
             // Too large for a whole number: the parser falls back to a double, and so does this.
         }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
         typename Json::number_float_t value = 0;
         const auto [end, failed] = std::from_chars(start, m_p, value);
         if (failed != std::errc() || end != m_p) return false;
         out = value;
         return true;
+#else
+        // A standard library without floating-point from_chars (the browser build's) leaves such
+        // texts to the parser.
+        return false;
+#endif
     }
 
     const char* m_p;
