@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/engine/render/GameScene.h"
 #include "bench/engine/render/LevelScene.h"
@@ -297,6 +298,13 @@ BENCHMARK(BM_FreshProcessToFirstFrame540x960)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+/// The least of a benchmark's repetitions, beside their mean and median: on a machine shared with other
+/// work the fastest run is the one least disturbed.
+double Least(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 int WriteScreenshot(const std::string& path)
 {
     LevelFixture fixture;
@@ -357,6 +365,7 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Repetitions(5)
+                ->ComputeStatistics("min", Least)
                 ->ReportAggregatesOnly(true);
     for (int level = 0; level < levels; ++level)
         benchmark::RegisterBenchmark("BM_GameSceneFramePipelined1080x1920", BM_GameSceneFramePipelined1080x1920)
@@ -365,6 +374,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Repetitions(5)
+            ->ComputeStatistics("min", Least)
             ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
