@@ -140,11 +140,17 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
     Engine::Bench::GameScene scene;
     if (!StartTimedRide(state, scene)) return;
     const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    double submit = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         scene.Frame();
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glFinish();
     }
     CountCpuPerFrame(state, cpuStart);
+    // The main thread's part of a frame (logic, draw calls, the driver's vertex work and binning); the
+    // rest of the frame's time is the rasterisers' work after it.
+    state.counters["submit_ms"] = submit / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const auto& stats = scene.GetRenderer().Statistics();
     state.counters["placed_level"] = scene.PlacedLevel();
     state.counters["draws"] = stats.drawCalls;
