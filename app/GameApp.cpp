@@ -29,6 +29,7 @@
 #include "game/GameTypes.h"
 #include "game/debug/CheatPanel.h"
 #include "game/flow/GameManager.h"
+#include "game/track/TrackBuilder.h"
 #include "look/LookTypes.h"
 
 namespace App {
@@ -197,6 +198,8 @@ int Run(const Options& options)
         Engine::Texture2D::DeferDecoding(true);
         // Nor the models' geometry until something asks for it.
         Engine::GltfModel::DeferGeometry(true);
+        // Nor the tracks' render meshes (their colliders are built at once).
+        Game::TrackBuilder::DeferMeshes(true);
     }
     // Nor does it hear a sample: sounds are checked and measured only.
     if (options.headless) Engine::AudioClip::MeasureOnly(true);

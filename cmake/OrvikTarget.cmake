@@ -30,31 +30,11 @@ else()
   set(ORVIK_RELEASE_LINK OFF)
 endif()
 
-# orvik_static_sqlite(): lets the targets with ORVIK_STATIC_SQLITE set (orvik_release_link) take
-# sqlite from Debian's static archive instead of the shared library that PkgConfig::SQLITE3 names. The
-# choice is made per consuming target, so the archive lands where the shared library would have been
-# on the link line, after the engine libraries that use it.
-function(orvik_static_sqlite)
-  find_library(ORVIK_SQLITE3_ARCHIVE NAMES libsqlite3.a)
-  if(NOT ORVIK_RELEASE_LINK OR NOT ORVIK_SQLITE3_ARCHIVE)
-    return()
-  endif()
-  get_target_property(shared PkgConfig::SQLITE3 INTERFACE_LINK_LIBRARIES)
-  set(static "$<BOOL:$<TARGET_PROPERTY:ORVIK_STATIC_SQLITE>>")
-  set(libraries "$<${static}:${ORVIK_SQLITE3_ARCHIVE}>" "$<${static}:m>" "$<${static}:${CMAKE_DL_LIBS}>")
-  foreach(library IN LISTS shared)
-    list(APPEND libraries "$<$<NOT:${static}>:${library}>")
-  endforeach()
-  set_target_properties(PkgConfig::SQLITE3 PROPERTIES INTERFACE_LINK_LIBRARIES "${libraries}")
-endfunction()
-
-# orvik_release_link(TARGET): for a game executable, unused sections left out (--gc-sections) and
-# sqlite linked in from its static archive (orvik_static_sqlite): one library less to map and bind at
-# start, and fewer code pages touched.
+# orvik_release_link(TARGET): for a game executable, unused sections left out (--gc-sections): fewer
+# code pages touched at start.
 function(orvik_release_link target)
   if(ORVIK_RELEASE_LINK)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
-    set_target_properties(${target} PROPERTIES ORVIK_STATIC_SQLITE ON)
   endif()
 endfunction()
 

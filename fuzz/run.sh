@@ -25,6 +25,7 @@ seeds() {
     fuzz_storage) echo fuzz/corpus/storage ;;
     fuzz_remote_config) echo fuzz/corpus/remote_config ;;
     fuzz_replay) echo fuzz/corpus/replay ;;
+    fuzz_json_reader) echo content/scenes content/models fuzz/corpus/json ;;
   esac
 }
 

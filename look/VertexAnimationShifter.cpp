@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/reflect/ContentReport.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 
 namespace Look {
@@ -35,10 +36,13 @@ void VertexAnimationShifter::SetOffset(int value)
     }
     auto mesh = meshFilter->GetMesh();
     if (!mesh) return;
-    std::vector<glm::vec4> uvs;
-    mesh->GetUVs(OffsetChannel, uvs);
-    for (glm::vec4& uv : uvs) uv.z = static_cast<float>(value);
-    mesh->SetUVs(OffsetChannel, std::move(uvs));
+    // A mesh whose data is still to be read (a run that draws nothing) takes the offset with it.
+    mesh->Modify([value](Engine::Mesh& data) {
+        std::vector<glm::vec4> uvs;
+        data.GetUVs(OffsetChannel, uvs);
+        for (glm::vec4& uv : uvs) uv.z = static_cast<float>(value);
+        data.SetUVs(OffsetChannel, std::move(uvs));
+    });
 }
 
 }  // namespace Look

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages this project builds against. Idempotent: does nothing when every
-# package is present, runs apt-get update only when something is missing, uses sudo when not root
-# (and, without root or a usable sudo, names what is missing and the command to install it, then fails).
+# Installs the Debian packages this project builds against, then builds the static archives the native
+# build prefers (scripts/native/build-libs.sh) once into a cache folder outside the checkout
+# ($ORVIK_NATIVE_CACHE, default ~/.cache/orvik-native). Idempotent: does nothing when every package is
+# present and the archives are built, runs apt-get update only when something is missing, uses sudo when
+# not root (and, without root or a usable sudo, names what is missing and the command to install it,
+# then fails).
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +16,7 @@ PACKAGES=(
   libtinygltf-dev
   fonts-dejavu-core
   libsdl2-mixer-dev
+  xz-utils
 )
 # The browser build: Emscripten, the tools that build its libraries from Debian's source packages, and
 # Chromium for its test.
@@ -28,7 +32,19 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The static archives: without them (no source package reachable) the build links Debian's shared
+# libraries instead, and says so when it configures.
+native_libraries() {
+  [ "${1:-}" = "--web" ] && return 0
+  local cache="${ORVIK_NATIVE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvik-native}"
+  bash "$(dirname "$0")/native/build-libs.sh" "$cache" ||
+    echo "The static libraries could not be built; the build uses Debian's shared ones." >&2
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  native_libraries "$@"
+  exit 0
+fi
 
 # Installing needs root: as root directly, otherwise through sudo when it can ask for (or needs no)
 # password. Anything else gets the list of what is missing and the one command to run, and a failure.
@@ -72,3 +88,4 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 echo "Packages installed."
+native_libraries "$@"

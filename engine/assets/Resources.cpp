@@ -1,12 +1,12 @@
 #include "engine/assets/Resources.h"
 
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FileContents.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ContentReport.h"
 #include "engine/reflect/JsonText.h"
@@ -107,14 +107,13 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::stri
         error = FileText(fmt::format("resources/{}.json", name), "the asset refers to itself");
         return nullptr;
     }
-    std::ifstream in(Application::ContentPath() + "/resources/" + name + ".json");
-    if (!in) return nullptr;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::optional<std::string> contents = ReadFileContents(Application::ContentPath() + "/resources/" + name + ".json");
+    if (!contents) return nullptr;
+    const std::string& text = *contents;
     json document;
     std::string fault;
-    if (!ParseJsonText(text, document, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
+    // Whether the text may hold secrets matters only to the message of a text that doesn't parse.
+    if (!TryParseJson(text, document) && !ParseJsonText(text, document, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
         error = FileText(fmt::format("resources/{}.json", name), "{}", fault);
         Log::Error(error);
         return nullptr;

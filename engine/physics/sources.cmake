@@ -1,6 +1,9 @@
 # Physics on Bullet 3 (Debian's single-precision build, found through pkg-config: Debian's
-# BulletConfig.cmake is broken). GLOBAL so that every target linking the engine sees the import.
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
+# BulletConfig.cmake is broken; or its static archives: cmake/NativeLibraries.cmake). GLOBAL so that
+# every target linking the engine sees the import.
+if(NOT TARGET PkgConfig::BULLET)
+  pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
+endif()
 
 list(APPEND ENGINE_SOURCES
   physics/BulletWorld.cpp

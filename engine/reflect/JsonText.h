@@ -32,11 +32,19 @@ std::string DescribeJsonError(const nlohmann::json::parse_error& error, std::str
 /// The message of a number the parser could not hold, with the number itself only when `showExcerpt`.
 std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool showExcerpt);
 
+/// Reads `text` into `out` when it is valid JSON nested no deeper than `maxDepth`, giving the value
+/// nlohmann's parser gives (the same number kinds, the later of two equal keys); false, with `out`
+/// unchanged, for any other text, which says nothing of why: ParseJsonText then asks the parser.
+bool TryParseJson(std::string_view text, nlohmann::json& out, int maxDepth = MaxJsonDepth);
+bool TryParseJson(std::string_view text, nlohmann::ordered_json& out, int maxDepth = MaxJsonDepth);
+
 /// Parses `text` after checking its depth. On failure returns false and sets `error` to
 /// "nested deeper than ..." or "not valid JSON: ..." (syntax, or a number no double holds). Works for nlohmann::json and ordered_json.
 template <class Json>
 bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool showExcerpt = true, int maxDepth = MaxJsonDepth)
 {
+    // Valid text is read in one pass; only text it refuses goes the parser's way, for the exact message.
+    if (TryParseJson(text, out, maxDepth)) return true;
     std::string compact;
     if (auto deep = CompactJsonText(text, compact, maxDepth)) {
         error = *deep;

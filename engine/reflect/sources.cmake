@@ -1,4 +1,5 @@
 list(APPEND ENGINE_SOURCES
   reflect/JsonText.cpp
+  reflect/JsonReader.cpp
   reflect/ContentReport.cpp
 )

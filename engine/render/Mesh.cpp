@@ -21,6 +21,27 @@ const std::vector<glm::vec4>& EmptyUvs()
 
 bool ValidChannel(int channel) { return channel >= 0 && channel < Mesh::UvChannelCount; }
 
+/// A source's data with a change applied to a copy of it.
+class ModifiedSource final : public MeshSource {
+public:
+    ModifiedSource(std::shared_ptr<const MeshSource> base, std::function<void(Mesh&)> change)
+        : m_base(std::move(base)), m_change(std::move(change))
+    {
+    }
+    std::shared_ptr<const Mesh> Read() const override
+    {
+        const std::shared_ptr<const Mesh> data = m_base->Read();
+        if (!data) return nullptr;
+        auto changed = std::make_shared<Mesh>(*data);
+        m_change(*changed);
+        return changed;
+    }
+
+private:
+    std::shared_ptr<const MeshSource> m_base;
+    std::function<void(Mesh&)> m_change;
+};
+
 }  // namespace
 
 Mesh::Mesh(const Mesh& source)
@@ -41,6 +62,16 @@ void Mesh::DeferTo(std::shared_ptr<const MeshSource> source)
     m_source = nullptr;
     Clear();
     m_source = std::move(source);
+}
+
+void Mesh::Modify(std::function<void(Mesh&)> change)
+{
+    if (!m_source) {
+        change(*this);
+        return;
+    }
+    auto source = std::make_shared<ModifiedSource>(std::move(m_source), std::move(change));
+    DeferTo(std::move(source));
 }
 
 void Mesh::ReadSource() const

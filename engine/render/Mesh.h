@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ public:
     void DeferTo(std::shared_ptr<const MeshSource> source);
     /// Whether the data still waits in its source.
     bool IsDeferred() const { return m_source != nullptr; }
+    /// Applies `change` to the data: at once, or, while the data waits in its source, right after it is
+    /// read, so a run that never reads the mesh never pays for it. Copies made meanwhile share the change.
+    void Modify(std::function<void(Mesh&)> change);
 
 private:
     void Touch() { ++m_version; }

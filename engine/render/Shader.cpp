@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -71,11 +70,17 @@ constexpr const char* VertexInputs =
     "in vec4 a_TexCoord2;\n"
     "in vec4 a_TexCoord3;\n";
 
+/// The words of `line`, split at the characters the C locale counts as white space.
 std::vector<std::string> Words(const std::string& line)
 {
-    std::istringstream in(line);
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::size_t at = 0; at < line.size();) {
+        while (at < line.size() && space(line[at])) ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !space(line[at])) ++at;
+        if (at > start) words.emplace_back(line, start, at - start);
+    }
     return words;
 }
 

@@ -1,9 +1,14 @@
 # Render data, loaded by headless runs too: meshes, materials, shaders, textures, glTF models, cameras,
 # lights, global shader values, fonts and text layout, the screen draw list. Nothing here calls GL or
 # SDL; that side is in window.cmake.
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-# glTF models: Debian builds tinygltf as a shared library with its CMake package.
-find_package(TinyGLTF REQUIRED)
+# glTF models: Debian builds tinygltf as a shared library with its CMake package (static archives of
+# both: cmake/NativeLibraries.cmake).
+if(NOT TARGET PkgConfig::STB)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+endif()
+if(NOT TARGET TinyGLTF::TinyGLTF)
+  find_package(TinyGLTF REQUIRED)
+endif()
 list(APPEND ENGINE_SOURCES
   render/Bounds.cpp
   render/Mesh.cpp

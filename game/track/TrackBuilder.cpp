@@ -1,11 +1,14 @@
 #include "game/track/TrackBuilder.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/reflect/ContentReport.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -25,6 +28,25 @@ constexpr float MarkerDepth = 0.5f;
 constexpr float DeadZoneDepth = 8.0f;
 
 std::string MarkerName(const std::string& tag) { return tag == "DeadZone" ? tag : tag + "Marker"; }
+
+bool s_deferMeshes = false;
+
+/// A render mesh of the track built the first time it is read, by the calls that would have built it
+/// at once, so it holds the same data.
+class BuiltWhenRead final : public Engine::MeshSource {
+public:
+    BuiltWhenRead(std::string name, std::function<void(TrackMeshBuilder&)> build) : m_name(std::move(name)), m_build(std::move(build)) {}
+    std::shared_ptr<const Engine::Mesh> Read() const override
+    {
+        TrackMeshBuilder builder;
+        m_build(builder);
+        return builder.Finish(m_name);
+    }
+
+private:
+    std::string m_name;
+    std::function<void(TrackMeshBuilder&)> m_build;
+};
 
 }  // namespace
 
@@ -73,44 +95,66 @@ void TrackBuilder::AddTrigger(const std::string& name, const std::string& tag, c
     marker.SetActive(true);
 }
 
+void TrackBuilder::DeferMeshes(bool defer) { s_deferMeshes = defer; }
+
+std::shared_ptr<Engine::Mesh> TrackBuilder::RenderMesh(const std::string& name, std::function<void(TrackMeshBuilder&)> build)
+{
+    if (!s_deferMeshes) {
+        TrackMeshBuilder builder;
+        build(builder);
+        return builder.Finish(name);
+    }
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->SetName(name);
+    mesh->DeferTo(std::make_shared<BuiltWhenRead>(name, std::move(build)));
+    return mesh;
+}
+
 void TrackBuilder::Build(const TrackLayout& layout)
 {
-    auto addMesh = [&](Engine::GameObject& object, const TrackMeshBuilder& mesh, const std::string& name) {
-        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.Finish(name));
+    auto addMesh = [&](Engine::GameObject& object, const std::string& name, std::function<void(TrackMeshBuilder&)> build) {
+        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(RenderMesh(name, std::move(build)));
         object.AddComponent<Engine::MeshRenderer>();
     };
+    // What the render meshes are built from: a copy of their own when they may be built after this
+    // component is gone, else the layout itself (not owned: every build runs before this returns).
+    const std::shared_ptr<const TrackLayout> shape =
+        s_deferMeshes ? std::make_shared<const TrackLayout>(layout) : std::shared_ptr<const TrackLayout>(std::shared_ptr<void>(), &layout);
+    const float width = m_width;
+    const auto seed = static_cast<std::uint32_t>(m_seed);
 
-    TrackMeshBuilder roadMesh, collision;
-    TrackGeometry::BuildRoad(layout, m_width, roadMesh, collision);
+    // The collider's faces are needed now; the road's look only by what draws it.
+    TrackMeshBuilder collision, noLook(false);
+    TrackGeometry::BuildRoad(layout, width, noLook, collision);
     Engine::GameObject& road = Child("Road");
-    addMesh(road, roadMesh, "Road");
+    addMesh(road, "Road", [shape, width](TrackMeshBuilder& look) {
+        TrackMeshBuilder noCollision(false);
+        TrackGeometry::BuildRoad(*shape, width, look, noCollision);
+    });
     auto* collider = road.AddComponent<Engine::MeshCollider>();
     collider->SetMesh(collision.Positions(), collision.Indices());
     collider->SetFriction(1.0f);
     road.SetActive(true);
 
-    TrackMeshBuilder groundMesh;
-    TrackGeometry::BuildGround(layout, groundMesh);
     Engine::GameObject& ground = Child("Ground");
-    addMesh(ground, groundMesh, "Ground");
+    addMesh(ground, "Ground", [shape](TrackMeshBuilder& look) { TrackGeometry::BuildGround(*shape, look); });
     ground.SetActive(true);
 
-    TrackMeshBuilder gateMesh;
-    TrackGeometry::BuildFinishGate(layout, m_width, gateMesh);
     Engine::GameObject& gate = Child("FinishGate");
-    addMesh(gate, gateMesh, "FinishGate");
+    addMesh(gate, "FinishGate", [shape, width](TrackMeshBuilder& look) { TrackGeometry::BuildFinishGate(*shape, width, look); });
     gate.SetActive(true);
 
-    TrackMeshBuilder dressingMesh;
+    // The trees' places are needed now (they are objects); the rest of the roadside only to be drawn.
     std::vector<TreePlacement> trees;
-    TrackGeometry::BuildDressing(layout, m_width, static_cast<std::uint32_t>(m_seed), dressingMesh, trees);
+    TrackGeometry::BuildDressing(layout, width, seed, noLook, trees);
     Engine::GameObject& dressing = Child("Dressing");
-    addMesh(dressing, dressingMesh, "Dressing");
+    addMesh(dressing, "Dressing", [shape, width, seed](TrackMeshBuilder& look) {
+        std::vector<TreePlacement> placed;
+        TrackGeometry::BuildDressing(*shape, width, seed, look, placed);
+    });
     dressing.SetActive(true);
 
-    TrackMeshBuilder treeMesh;
-    TrackGeometry::BuildTree(treeMesh);
-    const std::shared_ptr<Engine::Mesh> sharedTree = treeMesh.Finish("Tree");
+    const std::shared_ptr<Engine::Mesh> sharedTree = RenderMesh("Tree", [](TrackMeshBuilder& look) { TrackGeometry::BuildTree(look); });
     for (const TreePlacement& placement : trees) {
         Engine::GameObject& tree = Child("Tree");
         tree.GetTransform().SetLocalPosition(placement.position);

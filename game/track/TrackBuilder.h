@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +11,12 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "game/track/TrackLayout.h"
+#include "game/track/TrackMeshBuilder.h"
 #include "game/track/TrackSegment.h"
 
 namespace Engine {
 class GameObject;
+class Mesh;
 }
 
 namespace Game {
@@ -45,11 +48,18 @@ public:
     const std::vector<TrackSegment>& Segments() const { return m_segments; }
     const std::vector<TrackMarker>& Markers() const { return m_markers; }
 
+    /// When on, the render meshes of the tracks built from then on (road, ground, gate, roadside, trees)
+    /// are built the first time something reads them (Mesh::DeferTo), with the same data: for runs that
+    /// draw nothing. The road's collider and the trees' places are built at once either way. Off by default.
+    static void DeferMeshes(bool defer);
+
 protected:
     void Awake() override;
 
 private:
     void Build(const TrackLayout& layout);
+    /// The mesh `build` makes, named `name`: built now, or left to its first read (see DeferMeshes).
+    static std::shared_ptr<Engine::Mesh> RenderMesh(const std::string& name, std::function<void(TrackMeshBuilder&)> build);
     Engine::GameObject& Child(const std::string& name, const std::string& tag = {});
     void AddTrigger(const std::string& name, const std::string& tag, const glm::vec3& center, const glm::vec3& size);
 

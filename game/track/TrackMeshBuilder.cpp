@@ -8,6 +8,7 @@ namespace Game {
 void TrackMeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                             const glm::vec3& outward, const Engine::Color& color)
 {
+    if (!m_keep) return;
     const int first = static_cast<int>(m_positions.size());
     const glm::vec3 n = glm::length(outward) > 0.0f ? glm::normalize(outward) : glm::vec3(0, 1, 0);
     for (const glm::vec3& p : {a, b, c, d}) {

@@ -16,6 +16,11 @@ namespace Game {
 /// wind so that (b - a) x (c - a) points along the outward normal).
 class TrackMeshBuilder {
 public:
+    TrackMeshBuilder() = default;
+    /// A builder that takes no faces (`keep` false): for the shapes of a call whose other outputs are
+    /// wanted while this one's mesh is built later, or never.
+    explicit TrackMeshBuilder(bool keep) : m_keep(keep) {}
+
     /// A quad a-b-c-d (in order round its edge) facing `outward`. Colour alpha is the vertex-animation
     /// weight where the mesh sways (0 keeps a vertex still).
     void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec3& outward,
@@ -35,6 +40,7 @@ public:
     const std::vector<int>& Indices() const { return m_indices; }
 
 private:
+    bool m_keep = true;
     std::vector<glm::vec3> m_positions;
     std::vector<glm::vec3> m_normals;
     std::vector<Engine::Color> m_colors;

@@ -10,34 +10,10 @@ mkdir -p "$SRC" "$PREFIX/lib/pkgconfig" "$PREFIX/include"
 JOBS="${JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-# A source list of our own, made from the machine's binary lines, so the machine's apt set-up stays as it is.
-APT_DIR="$CACHE/apt"
-mkdir -p "$APT_DIR/lists/partial"
-: > "$APT_DIR/sources.list"
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >> "$APT_DIR/sources.list"
-done
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] || continue
-  awk 'BEGIN{RS=""} /Types:[^\n]*deb/ {
-         uri=""; suites=""; comps=""; key="";
-         n=split($0, lines, "\n");
-         for (i=1;i<=n;i++) { split(lines[i], kv, ": ");
-           if (kv[1]=="URIs") uri=kv[2]; if (kv[1]=="Suites") suites=kv[2]; if (kv[1]=="Components") comps=kv[2]; if (kv[1]=="Signed-By") key=kv[2]; }
-         ns=split(suites, s, " "); for (j=1;j<=ns;j++) print "deb-src " (key != "" ? "[signed-by=" key "] " : "") uri " " s[j] " " comps }' "$f" >> "$APT_DIR/sources.list"
-done
-APT=(-o Dir::Etc::sourcelist="$APT_DIR/sources.list" -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$APT_DIR/lists"
-     -o APT::Sandbox::User=root)
-
-fetch() {  # fetch PACKAGE DIR_GLOB: unpacks the upstream source of a Debian source package once
-  local pkg="$1" glob="$2"
-  if ! compgen -G "$SRC/$glob" >/dev/null; then
-    echo "web libraries: fetching the source of $pkg" >&2
-    (cd "$SRC" && apt-get "${APT[@]}" source --download-only -qq "$pkg" >/dev/null)
-    (cd "$SRC" && for t in "$pkg"_*.orig.tar.*; do [ -f "$t" ] && tar xf "$t"; done; true)
-  fi
-  compgen -G "$SRC/$glob" | head -1
-}
+# shellcheck source=../debian-source.sh
+source "$(dirname "$0")/../debian-source.sh"
+debian_source_init "$CACHE"
+fetch() { debian_source_fetch "$@"; }  # fetch PACKAGE DIR_GLOB
 
 # Each library is built once per version of its recipe: a stamp in the prefix says which is there.
 # write_pc NAME DESCRIPTION VERSION CFLAGS LIBS [REQUIRES]: a pkg-config file for a library built here
@@ -57,9 +33,6 @@ write_pc() {
 built() { [ -f "$PREFIX/.built-$1" ]; }
 stamp() { touch "$PREFIX/.built-$1"; }
 if built sdl2-v1 && built sdl2-mixer-v1 && built stb-v1 && built imgui-v1 && built tinygltf-v1 && built bullet-v1 && built sqlite3-v2 && built pcre2-v1; then exit 0; fi
-
-echo "web libraries: reading the source package lists"
-apt-get "${APT[@]}" update -qq >/dev/null
 
 if ! built sdl2-v1; then
 dir=$(fetch libsdl2 "SDL2-*")

@@ -121,6 +121,11 @@ TEST(Shader, IndentedDirectivesCrLfLinesAndALastLineWithoutBreakAreRead)
     const std::string vertex = shader->StageSource(Shader::Stage::Vertex, 0);
     EXPECT_NE(vertex.find("\n\n # section vertex\n#line 6\nvoid main() {}\n"), std::string::npos) << vertex;
     EXPECT_NE(shader->StageSource(Shader::Stage::Fragment, 0).find("#line 8\nout vec4 c;\n"), std::string::npos);
+
+    // Words of a directive are parted by any white space, runs of it included.
+    auto spaced = Parse("#pragma\vkeywords \f FOG\t\tLUT \n#section vertex\n#section fragment\n", error);
+    ASSERT_TRUE(spaced) << error;
+    EXPECT_EQ(spaced->Keywords(), (std::vector<std::string>{"FOG", "LUT"}));
 }
 
 TEST(Shader, FindReadsContentShadersOnceAndReportsMissingOnes)

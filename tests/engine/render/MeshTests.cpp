@@ -208,6 +208,53 @@ TEST(Mesh, CopiesOfADeferredMeshShareItsSourceAndClearNeedsNoRead)
     EXPECT_EQ(failing->reads, 1) << "and isn't asked again";
 }
 
+// A change to a waiting mesh waits with it, in order, and is applied to what the source gives; on a
+// mesh that holds its data it is applied at once.
+TEST(Mesh, ChangesToADeferredMeshWaitForItsReadInOrder)
+{
+    const auto lift = [](float dy) {
+        return [dy](Mesh& m) {
+            std::vector<glm::vec3> vertices = m.Vertices();
+            for (glm::vec3& v : vertices) v.y += dy;
+            m.SetVertices(std::move(vertices));
+        };
+    };
+    const auto colour = [](Mesh& m) { m.SetColors(std::vector<Color>(static_cast<std::size_t>(m.VertexCount()), Color(0, 0, 1, 1))); };
+
+    auto source = std::make_shared<QuadSource>();
+    Mesh eager;
+    eager.DeferTo(source);
+    eager.VertexCount();
+    eager.Modify(lift(1.0f));
+    eager.Modify(colour);
+    EXPECT_FALSE(eager.IsDeferred());
+
+    Mesh waiting;
+    waiting.SetName("Quad");
+    waiting.DeferTo(source);
+    waiting.Modify(lift(1.0f));
+    waiting.Modify(colour);
+    const Mesh copy(waiting);
+    EXPECT_TRUE(waiting.IsDeferred());
+    EXPECT_EQ(source->reads, 1) << "only the eager mesh was read";
+    EXPECT_EQ(waiting.Name(), "Quad");
+    for (const Mesh* m : std::initializer_list<const Mesh*>{&waiting, &copy}) {
+        EXPECT_EQ(m->Vertices(), eager.Vertices());
+        EXPECT_EQ(m->Colors(), eager.Colors());
+        EXPECT_EQ(m->GetTriangles(1), eager.GetTriangles(1));
+        EXPECT_EQ(m->UVs(1), eager.UVs(1));
+    }
+    EXPECT_EQ(waiting.Vertices()[3], glm::vec3(0, 2, 2));
+    EXPECT_EQ(source->reads, 3) << "the copy read the shared source once for itself";
+
+    auto failing = std::make_shared<QuadSource>();
+    failing->fails = true;
+    Mesh unreadable;
+    unreadable.DeferTo(failing);
+    unreadable.Modify(colour);
+    EXPECT_EQ(unreadable.VertexCount(), 0) << "a change to a mesh whose source fails leaves it empty";
+}
+
 TEST(Primitives, ShapesHaveTheirDocumentedSizesAndOutwardNormals)
 {
     // shape, size of the box around it

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/track/TrackBuilder.h"
 #include "game/track/TrackGeometry.h"
@@ -179,6 +183,84 @@ TEST(TrackBuilderTest, TheRoadCarriesABodyAtItsHeightOnFlatsAndRamps)
         const float expected = layout.SurfaceAt(drops[i].z) + 0.25f * std::sqrt(1.0f + slope * slope);
         EXPECT_NEAR(balls[i]->GetTransform().Position().y, expected, 0.05f) << drops[i].where;
     }
+}
+
+/// What one object's render mesh holds, read in full.
+struct MeshData {
+    std::string object, name;
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<Engine::Color> colors;
+    std::vector<std::vector<glm::vec4>> uvs;
+    std::vector<std::vector<int>> triangles;
+    Engine::Bounds bounds;
+    bool operator==(const MeshData&) const = default;
+};
+
+/// A track built with its render meshes deferred or not: whether every mesh still waited after the
+/// first frame, each mesh's data (read after that), and the road collider's faces.
+struct BuiltTrack {
+    bool allWaited = true;
+    std::vector<MeshData> meshes;
+    std::vector<glm::vec3> colliderVertices;
+    std::vector<int> colliderTriangles;
+};
+
+BuiltTrack BuildTrack(bool deferMeshes)
+{
+    struct Restore {
+        ~Restore() { TrackBuilder::DeferMeshes(false); }
+    } restore;
+    TrackBuilder::DeferMeshes(deferMeshes);
+    GameWorld game;
+    AddLevel(game, "Level", {{"m_segments", Segments(EveryKind())}, {"m_seed", 3}});
+    BuiltTrack built;
+    if (!game.LoadScene("Level")) {
+        ADD_FAILURE() << "the level didn't load";
+        return built;
+    }
+    game.Step();
+    for (Engine::GameObject* object : game.GetWorld().Objects()) {
+        const auto* filter = object->GetComponent<Engine::MeshFilter>();
+        if (!filter || !filter->SharedMesh()) continue;
+        built.allWaited = built.allWaited && filter->SharedMesh()->IsDeferred();
+    }
+    for (Engine::GameObject* object : game.GetWorld().Objects()) {
+        const auto* filter = object->GetComponent<Engine::MeshFilter>();
+        if (!filter || !filter->SharedMesh()) continue;
+        const Engine::Mesh& mesh = *filter->SharedMesh();
+        MeshData data{object->Name(), mesh.Name(), mesh.Vertices(), mesh.Normals(), mesh.Colors(), {}, {}, mesh.Bounds()};
+        for (int channel = 0; channel < Engine::Mesh::UvChannelCount; ++channel) data.uvs.push_back(mesh.UVs(channel));
+        for (int sub = 0; sub < mesh.SubMeshCount(); ++sub) data.triangles.push_back(mesh.GetTriangles(sub));
+        built.meshes.push_back(std::move(data));
+    }
+    const auto& collider = game.Get<Engine::MeshCollider>("Road");
+    built.colliderVertices = collider.Vertices();
+    built.colliderTriangles = collider.Triangles();
+    return built;
+}
+
+// With the render meshes deferred (runs that draw nothing) no mesh is built through the first frame,
+// the collider is the same, and a mesh read later holds exactly what it holds when built at once,
+// the trees' own sway offsets included.
+TEST(TrackBuilderTest, DeferredRenderMeshesHoldTheSameDataWhenRead)
+{
+    const BuiltTrack eager = BuildTrack(false);
+    const BuiltTrack deferred = BuildTrack(true);
+    EXPECT_FALSE(eager.allWaited);
+    EXPECT_TRUE(deferred.allWaited);
+    EXPECT_EQ(deferred.colliderVertices, eager.colliderVertices);
+    EXPECT_EQ(deferred.colliderTriangles, eager.colliderTriangles);
+    ASSERT_EQ(deferred.meshes.size(), eager.meshes.size());
+    ASSERT_GT(eager.meshes.size(), 10u);
+    for (std::size_t i = 0; i < eager.meshes.size(); ++i) {
+        EXPECT_FALSE(eager.meshes[i].vertices.empty()) << eager.meshes[i].object;
+        EXPECT_TRUE(deferred.meshes[i] == eager.meshes[i]) << eager.meshes[i].object << " (" << eager.meshes[i].name << ")";
+    }
+    // The trees differ from one another by their offsets, so a tree given another's would show above.
+    std::set<float> offsets;
+    for (const MeshData& mesh : eager.meshes)
+        if (mesh.object == "Tree") offsets.insert(mesh.uvs[3].front().z);
+    EXPECT_GT(offsets.size(), 5u);
 }
 
 TEST(TrackDressingTest, TheSameSeedGivesTheSameRoadsideKeptOffTheRoadAndTheWater)
