@@ -76,23 +76,36 @@ void BuildRoad(const TrackLayout& layout, float width, TrackMeshBuilder& visual,
         if (!piece.HasRoad()) continue;
         const bool ramp = piece.kind == TrackPieceKind::RampUp || piece.kind == TrackPieceKind::Landing;
         const Engine::Color& deck = ramp ? RampDeck : Asphalt;
+        // The centre line's dashes, before the deck under them (as the kerbs below).
+        if (piece.kind == TrackPieceKind::Straight || piece.kind == TrackPieceKind::Slope) {
+            for (float z = piece.startZ + 1.0f; z + 1.5f < piece.endZ; z += 4.0f) {
+                const float ya = piece.HeightAt(z) + 0.01f, yb = piece.HeightAt(z + 1.5f) + 0.01f;
+                visual.Quad({-0.08f, ya, z}, {0.08f, ya, z}, {0.08f, yb, z + 1.5f}, {-0.08f, yb, z + 1.5f}, {0, 1, 0}, Dash);
+            }
+        }
         const std::vector<float> cuts = Cuts(piece);
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
             const float z0 = cuts[i], z1 = cuts[i + 1];
             const float y0 = piece.HeightAt(z0), y1 = piece.HeightAt(z1);
             const glm::vec3 up = glm::normalize(glm::vec3(0.0f, z1 - z0, -(y1 - y0)));
             const glm::vec3 a{-h, y0, z0}, b{h, y0, z0}, c{h, y1, z1}, d{-h, y1, z1};
-            visual.Quad(a, b, c, d, up, deck);
-            if (Curved(piece.kind)) collision.Quad(a, b, c, d, up, deck);
-            visual.Quad({-h, bottom, z0}, {-h, bottom, z1}, d, a, {-1, 0, 0}, Embankment);
-            visual.Quad({h, bottom, z0}, {h, bottom, z1}, c, b, {1, 0, 0}, Embankment);
-            // Kerbs along both edges, a thin strip just above the road, red and white by the metre.
+            // Kerbs along both edges, a thin strip just above the road, red and white by the metre. Their
+            // tops come before the deck they lie over, so the deck's pixels under them fail the depth
+            // test instead of being shaded and covered; their inner faces, which meet the deck along a
+            // line, still come after it.
             const Engine::Color& kerb = static_cast<int>(std::floor(z0)) % 2 == 0 ? KerbRed : KerbWhite;
             const glm::vec3 lift{0.0f, KerbHeight, 0.0f};
             for (float side : {-1.0f, 1.0f}) {
                 const float outer = side * h, inner = side * (h - KerbWidth);
                 visual.Quad(glm::vec3(inner, y0, z0) + lift, glm::vec3(outer, y0, z0) + lift, glm::vec3(outer, y1, z1) + lift,
                             glm::vec3(inner, y1, z1) + lift, up, kerb);
+            }
+            visual.Quad(a, b, c, d, up, deck);
+            if (Curved(piece.kind)) collision.Quad(a, b, c, d, up, deck);
+            visual.Quad({-h, bottom, z0}, {-h, bottom, z1}, d, a, {-1, 0, 0}, Embankment);
+            visual.Quad({h, bottom, z0}, {h, bottom, z1}, c, b, {1, 0, 0}, Embankment);
+            for (float side : {-1.0f, 1.0f}) {
+                const float inner = side * (h - KerbWidth);
                 visual.Quad({inner, y0, z0}, {inner, y1, z1}, glm::vec3(inner, y1, z1) + lift, glm::vec3(inner, y0, z0) + lift,
                             {-side, 0, 0}, kerb);
             }
@@ -111,12 +124,6 @@ void BuildRoad(const TrackLayout& layout, float width, TrackMeshBuilder& visual,
             // Flat road collides as one quad: every inner edge of a triangle mesh is a bump for a wheel.
             collision.Quad({-h, piece.startY, piece.startZ}, {h, piece.startY, piece.startZ}, {h, piece.endY, piece.endZ},
                            {-h, piece.endY, piece.endZ}, {0, 1, 0}, deck);
-        }
-        if (piece.kind == TrackPieceKind::Straight || piece.kind == TrackPieceKind::Slope) {
-            for (float z = piece.startZ + 1.0f; z + 1.5f < piece.endZ; z += 4.0f) {
-                const float ya = piece.HeightAt(z) + 0.01f, yb = piece.HeightAt(z + 1.5f) + 0.01f;
-                visual.Quad({-0.08f, ya, z}, {0.08f, ya, z}, {0.08f, yb, z + 1.5f}, {-0.08f, yb, z + 1.5f}, {0, 1, 0}, Dash);
-            }
         }
         if (OpenBefore(layout, piece)) {
             Cap(visual, h, piece.startZ, piece.startY, bottom, -1.0f, Embankment);

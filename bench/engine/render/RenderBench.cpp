@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/engine/render/GameScene.h"
 #include "bench/engine/render/LevelScene.h"
@@ -139,11 +140,17 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
     Engine::Bench::GameScene scene;
     if (!StartTimedRide(state, scene)) return;
     const double cpuStart = Engine::Bench::ProcessCpuSeconds();
+    double submit = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         scene.Frame();
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glFinish();
     }
     CountCpuPerFrame(state, cpuStart);
+    // The main thread's part of a frame (logic, draw calls, the driver's vertex work and binning); the
+    // rest of the frame's time is the rasterisers' work after it.
+    state.counters["submit_ms"] = submit / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const auto& stats = scene.GetRenderer().Statistics();
     state.counters["placed_level"] = scene.PlacedLevel();
     state.counters["draws"] = stats.drawCalls;
@@ -297,6 +304,13 @@ BENCHMARK(BM_FreshProcessToFirstFrame540x960)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+/// The least of a benchmark's repetitions, beside their mean and median: on a machine shared with other
+/// work the fastest run is the one least disturbed.
+double Least(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 int WriteScreenshot(const std::string& path)
 {
     LevelFixture fixture;
@@ -357,6 +371,7 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Repetitions(5)
+                ->ComputeStatistics("min", Least)
                 ->ReportAggregatesOnly(true);
     for (int level = 0; level < levels; ++level)
         benchmark::RegisterBenchmark("BM_GameSceneFramePipelined1080x1920", BM_GameSceneFramePipelined1080x1920)
@@ -365,6 +380,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Repetitions(5)
+            ->ComputeStatistics("min", Least)
             ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
