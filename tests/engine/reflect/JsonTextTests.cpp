@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/reflect/JsonText.h"
+#include "tests/support/JsonIdentical.h"
 
 namespace Engine::Testing {
 namespace {
@@ -94,30 +95,7 @@ TEST(JsonTextTest, ParsesAsTheTextAsWritten)
     EXPECT_EQ(compact, R"({"a":[1,- 2],"b":"x  y"})");
 }
 
-/// Whether two values are the same to the kind of each number and the bits of each double (the
-/// library's own == takes 1 and 1.0, or -0.0 and 0.0, as equal).
-template <class Json>
-bool Identical(const Json& a, const Json& b)
-{
-    if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-            if (i.key() != j.key() || !Identical(i.value(), j.value())) return false;
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!Identical(a[i], b[i])) return false;
-        return true;
-    }
-    if (a.is_number_float()) {
-        const double x = a.template get<double>(), y = b.template get<double>();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    return a == b;
-}
+using Engine::Testing::JsonIdentical;
 
 /// What the library's parser makes of `text`: its value, or nothing when it refuses the text.
 template <class Json>
@@ -139,7 +117,7 @@ bool ChecksOutAgainstTheParser(const std::string& text, const std::string& name)
     nlohmann::json direct = "untouched";
     const bool tookIt = TryParseJson(text, direct);
     if (tookIt) {
-        EXPECT_TRUE(expected && Identical(direct, *expected)) << name << ": " << direct.dump();
+        EXPECT_TRUE(expected && JsonIdentical(direct, *expected)) << name << ": " << direct.dump();
     } else {
         EXPECT_EQ(direct, "untouched") << name;
     }
@@ -148,13 +126,13 @@ bool ChecksOutAgainstTheParser(const std::string& text, const std::string& name)
     const bool parsed = ParseJsonText(text, value, error);
     EXPECT_EQ(parsed, expected.has_value()) << name << ": " << error;
     if (parsed && expected) {
-        EXPECT_TRUE(Identical(value, *expected)) << name;
+        EXPECT_TRUE(JsonIdentical(value, *expected)) << name;
     }
 
     const auto ordered = LibraryParse<nlohmann::ordered_json>(text);
     nlohmann::ordered_json orderedValue;
     if (TryParseJson(text, orderedValue)) {
-        EXPECT_TRUE(ordered && Identical(orderedValue, *ordered)) << name;
+        EXPECT_TRUE(ordered && JsonIdentical(orderedValue, *ordered)) << name;
     }
     return tookIt;
 }
@@ -280,7 +258,7 @@ TEST(JsonReaderTest, ReadsTheShippedContentAsTheParserDoes)
         ASSERT_TRUE(expected) << entry.path();
         nlohmann::json value;
         ASSERT_TRUE(TryParseJson(text, value)) << entry.path();
-        EXPECT_TRUE(Identical(value, *expected)) << entry.path();
+        EXPECT_TRUE(JsonIdentical(value, *expected)) << entry.path();
         ++files;
     }
     EXPECT_GT(files, 20);
