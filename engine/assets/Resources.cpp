@@ -112,8 +112,7 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& name, std::stri
     const std::string& text = *contents;
     json document;
     std::string fault;
-    // Whether the text may hold secrets matters only to the message of a text that doesn't parse.
-    if (!TryParseJson(text, document) && !ParseJsonText(text, document, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
+    if (!ParseJsonText(text, document, fault, [&text] { return !TypeRegistry::Instance().MayHoldSecrets(text); })) {
         error = FileText(fmt::format("resources/{}.json", name), "{}", fault);
         Log::Error(error);
         return nullptr;

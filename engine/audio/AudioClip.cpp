@@ -135,15 +135,15 @@ bool LoadWav(SoundFile& file, AudioClip& clip, std::string& error, bool measureO
     std::vector<unsigned char> bytes;
     if (!measureOnly) bytes = file.Read(0, file.Size());
     const std::size_t size = measureOnly ? file.Size() : bytes.size();
+    // The headers come from the file itself, or from the bytes already read.
+    const auto read = [&](std::size_t at, std::size_t count) {
+        if (measureOnly) return file.Read(at, count);
+        const std::size_t from = std::min(at, bytes.size());
+        const std::size_t to = from + std::min(count, bytes.size() - from);
+        return std::vector<unsigned char>(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
+    };
     WavLayout wav;
-    const bool read = measureOnly ? ReadWavLayout(size, [&](std::size_t at, std::size_t count) { return file.Read(at, count); }, wav, error)
-                                  : ReadWavLayout(size, [&](std::size_t at, std::size_t count) {
-                                        const std::size_t from = std::min(at, bytes.size());
-                                        const std::size_t to = from + std::min(count, bytes.size() - from);
-                                        return std::vector<unsigned char>(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                                                          bytes.begin() + static_cast<std::ptrdiff_t>(to));
-                                    }, wav, error);
-    if (!read) return false;
+    if (!ReadWavLayout(size, read, wav, error)) return false;
     const std::size_t width = static_cast<std::size_t>(wav.bits / 8);
     const std::size_t count = wav.dataSize / width / static_cast<std::size_t>(wav.channels) * static_cast<std::size_t>(wav.channels);
     if (measureOnly) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -40,9 +41,15 @@ bool TryParseJson(std::string_view text, nlohmann::ordered_json& out, int maxDep
 
 /// Parses `text` after checking its depth. On failure returns false and sets `error` to
 /// "nested deeper than ..." or "not valid JSON: ..." (syntax, or a number no double holds). Works for nlohmann::json and ordered_json.
-template <class Json>
-bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool showExcerpt = true, int maxDepth = MaxJsonDepth)
+/// `showExcerpt` is a bool or a callable giving one, asked only when a message needs it (so a costly
+/// question, such as whether the text holds secrets, costs nothing for a text that parses).
+template <class Json, class ShowExcerpt = bool>
+bool ParseJsonText(std::string_view text, Json& out, std::string& error, ShowExcerpt showExcerpt = true, int maxDepth = MaxJsonDepth)
 {
+    const auto excerpt = [&showExcerpt]() -> bool {
+        if constexpr (std::is_invocable_r_v<bool, ShowExcerpt&>) return showExcerpt();
+        else return static_cast<bool>(showExcerpt);
+    };
     // Valid text is read in one pass; only text it refuses goes the parser's way, for the exact message.
     if (TryParseJson(text, out, maxDepth)) return true;
     std::string compact;
@@ -60,11 +67,11 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error, bool sh
     try {
         out = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        error = DescribeJsonError(e, text, showExcerpt);
+        error = DescribeJsonError(e, text, excerpt());
         return false;
     } catch (const nlohmann::json::out_of_range& e) {
         // A number beyond a double's range ("1e999") fails as out_of_range, not as a parse error.
-        error = DescribeJsonError(e, showExcerpt);
+        error = DescribeJsonError(e, excerpt());
         return false;
     }
     return true;

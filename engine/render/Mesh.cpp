@@ -59,7 +59,6 @@ Mesh::Mesh(const Mesh& source)
 
 void Mesh::DeferTo(std::shared_ptr<const MeshSource> source)
 {
-    m_source = nullptr;
     Clear();
     m_source = std::move(source);
 }
@@ -76,8 +75,7 @@ void Mesh::Modify(std::function<void(Mesh&)> change)
 
 void Mesh::ReadSource() const
 {
-    const std::shared_ptr<const MeshSource> source = std::move(m_source);
-    m_source = nullptr;
+    const std::shared_ptr<const MeshSource> source = std::move(m_source);  // leaves the mesh not deferred
     const std::shared_ptr<const Mesh> from = source->Read();
     if (!from) return;
     // The mesh was made non-const; only its first read may be through a const reference.

@@ -54,10 +54,8 @@ bool ReadDocument(const std::string& relativePath, json& out, std::string& error
         return false;
     }
     const std::string& text = *contents;
-    // Whether the text may hold secrets matters only to the message of a text that doesn't parse.
-    if (TryParseJson(text, out)) return true;
     std::string fault;
-    if (!ParseJsonText(text, out, fault, !TypeRegistry::Instance().MayHoldSecrets(text))) {
+    if (!ParseJsonText(text, out, fault, [&text] { return !TypeRegistry::Instance().MayHoldSecrets(text); })) {
         error = FileText(relativePath, "{}", fault);
         return false;
     }

@@ -97,9 +97,11 @@ void TrackBuilder::AddTrigger(const std::string& name, const std::string& tag, c
 
 void TrackBuilder::DeferMeshes(bool defer) { s_deferMeshes = defer; }
 
-std::shared_ptr<Engine::Mesh> TrackBuilder::RenderMesh(const std::string& name, std::function<void(TrackMeshBuilder&)> build)
+std::shared_ptr<Engine::Mesh> TrackBuilder::RenderMesh(const std::string& name, std::function<void(TrackMeshBuilder&)> build,
+                                                       const TrackMeshBuilder* builtNow)
 {
     if (!s_deferMeshes) {
+        if (builtNow) return builtNow->Finish(name);
         TrackMeshBuilder builder;
         build(builder);
         return builder.Finish(name);
@@ -112,8 +114,9 @@ std::shared_ptr<Engine::Mesh> TrackBuilder::RenderMesh(const std::string& name, 
 
 void TrackBuilder::Build(const TrackLayout& layout)
 {
-    auto addMesh = [&](Engine::GameObject& object, const std::string& name, std::function<void(TrackMeshBuilder&)> build) {
-        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(RenderMesh(name, std::move(build)));
+    auto addMesh = [&](Engine::GameObject& object, const std::string& name, std::function<void(TrackMeshBuilder&)> build,
+                       const TrackMeshBuilder* builtNow = nullptr) {
+        object.AddComponent<Engine::MeshFilter>()->SetSharedMesh(RenderMesh(name, std::move(build), builtNow));
         object.AddComponent<Engine::MeshRenderer>();
     };
     // What the render meshes are built from: a copy of their own when they may be built after this
@@ -123,14 +126,18 @@ void TrackBuilder::Build(const TrackLayout& layout)
     const float width = m_width;
     const auto seed = static_cast<std::uint32_t>(m_seed);
 
-    // The collider's faces are needed now; the road's look only by what draws it.
-    TrackMeshBuilder collision, noLook(false);
-    TrackGeometry::BuildRoad(layout, width, noLook, collision);
+    // The collider's faces are needed now; the road's look only by what draws it. Built at once, the
+    // look comes out of the same call as the collider.
+    TrackMeshBuilder collision, roadLook(!s_deferMeshes);
+    TrackGeometry::BuildRoad(layout, width, roadLook, collision);
     Engine::GameObject& road = Child("Road");
-    addMesh(road, "Road", [shape, width](TrackMeshBuilder& look) {
-        TrackMeshBuilder noCollision(false);
-        TrackGeometry::BuildRoad(*shape, width, look, noCollision);
-    });
+    addMesh(
+        road, "Road",
+        [shape, width](TrackMeshBuilder& look) {
+            TrackMeshBuilder noCollision(false);
+            TrackGeometry::BuildRoad(*shape, width, look, noCollision);
+        },
+        &roadLook);
     auto* collider = road.AddComponent<Engine::MeshCollider>();
     collider->SetMesh(collision.Positions(), collision.Indices());
     collider->SetFriction(1.0f);
@@ -144,14 +151,19 @@ void TrackBuilder::Build(const TrackLayout& layout)
     addMesh(gate, "FinishGate", [shape, width](TrackMeshBuilder& look) { TrackGeometry::BuildFinishGate(*shape, width, look); });
     gate.SetActive(true);
 
-    // The trees' places are needed now (they are objects); the rest of the roadside only to be drawn.
+    // The trees' places are needed now (they are objects); the rest of the roadside only to be drawn,
+    // and built at once from the same call.
     std::vector<TreePlacement> trees;
-    TrackGeometry::BuildDressing(layout, width, seed, noLook, trees);
+    TrackMeshBuilder dressingLook(!s_deferMeshes);
+    TrackGeometry::BuildDressing(layout, width, seed, dressingLook, trees);
     Engine::GameObject& dressing = Child("Dressing");
-    addMesh(dressing, "Dressing", [shape, width, seed](TrackMeshBuilder& look) {
-        std::vector<TreePlacement> placed;
-        TrackGeometry::BuildDressing(*shape, width, seed, look, placed);
-    });
+    addMesh(
+        dressing, "Dressing",
+        [shape, width, seed](TrackMeshBuilder& look) {
+            std::vector<TreePlacement> placed;
+            TrackGeometry::BuildDressing(*shape, width, seed, look, placed);
+        },
+        &dressingLook);
     dressing.SetActive(true);
 
     const std::shared_ptr<Engine::Mesh> sharedTree = RenderMesh("Tree", [](TrackMeshBuilder& look) { TrackGeometry::BuildTree(look); });

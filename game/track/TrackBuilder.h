@@ -58,8 +58,10 @@ protected:
 
 private:
     void Build(const TrackLayout& layout);
-    /// The mesh `build` makes, named `name`: built now, or left to its first read (see DeferMeshes).
-    static std::shared_ptr<Engine::Mesh> RenderMesh(const std::string& name, std::function<void(TrackMeshBuilder&)> build);
+    /// The mesh `build` makes, named `name`: built now (or taken from `builtNow`, filled by a call that
+    /// gave something else too), or left to its first read (see DeferMeshes).
+    static std::shared_ptr<Engine::Mesh> RenderMesh(const std::string& name, std::function<void(TrackMeshBuilder&)> build,
+                                                    const TrackMeshBuilder* builtNow = nullptr);
     Engine::GameObject& Child(const std::string& name, const std::string& tag = {});
     void AddTrigger(const std::string& name, const std::string& tag, const glm::vec3& center, const glm::vec3& size);
 
