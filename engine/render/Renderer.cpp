@@ -456,6 +456,7 @@ void Renderer::Draw(const DrawItem& item)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)));
     ++m_statistics.drawCalls;
+    m_statistics.triangles += static_cast<int>(range.count / 3);
 }
 
 void Renderer::DrawSky(const Material& sky)

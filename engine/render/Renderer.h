@@ -30,6 +30,8 @@ public:
     struct FrameStatistics {
         int cameras = 0;
         int drawCalls = 0;
+        /// Triangles handed to the driver by those draws (every one is vertex-shaded and clipped).
+        int triangles = 0;
         /// Sub-meshes left out because their box was outside the camera's view.
         int culled = 0;
         int screenDrawCalls = 0;

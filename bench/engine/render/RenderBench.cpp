@@ -154,6 +154,7 @@ void BM_GameSceneFrame1080x1920(benchmark::State& state)
     const auto& stats = scene.GetRenderer().Statistics();
     state.counters["placed_level"] = scene.PlacedLevel();
     state.counters["draws"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
     state.counters["screen_draws"] = stats.screenDrawCalls;
     CountRunState(state);
 }
