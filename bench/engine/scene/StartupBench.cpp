@@ -140,7 +140,7 @@ private:
 /// Launches the headless game and times it (one data folder for every iteration, so after the first the
 /// store exists, as on a player's second start): the iteration time is spawn to
 /// exit (teardown and the store's closing flush included); first_frame_ms is spawn to the end of the
-/// first frame, the figure a start is judged by. Also reports the child's peak resident memory and its
+/// first frame, the figure a start is judged by (its mean, median and least over the iterations). Also reports the child's peak resident memory and its
 /// CPU time (user and system, the figure a loaded machine bends least). Linux folds the launcher's own
 /// peak into the child's at exec, so the launcher's peak is shown beside it: a child figure above it is
 /// the game's own.
@@ -153,6 +153,7 @@ void BM_HeadlessStartup(benchmark::State& state)
     }
     long peakKb = 0;
     double cpuSeconds = 0.0, firstFrameSeconds = 0.0;
+    std::vector<double> firstFrames;
     std::string error;
     for (auto _ : state) {
         const HeadlessRun::Result result = run.Run(false, error);
@@ -164,6 +165,13 @@ void BM_HeadlessStartup(benchmark::State& state)
         peakKb = std::max(peakKb, result.peakKb);
         cpuSeconds += result.cpuSeconds;
         firstFrameSeconds += result.firstFrameSeconds;
+        firstFrames.push_back(result.firstFrameSeconds);
+    }
+    if (!firstFrames.empty()) {
+        // The median start is the one a player gets; the mean also carries the starts another process delayed.
+        std::sort(firstFrames.begin(), firstFrames.end());
+        state.counters["first_frame_median_ms"] = firstFrames[firstFrames.size() / 2] * 1000.0;
+        state.counters["first_frame_min_ms"] = firstFrames.front() * 1000.0;
     }
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
