@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -243,9 +244,23 @@ void AudioClip::SetMeasured(int sampleRate, int channels, std::int64_t frames)
     m_frames = frames;
 }
 
+namespace {
+
+/// The clip in `file`, opened from `path`; null with `error` saying why.
+std::shared_ptr<AudioClip> ReadClip(SoundFile& file, const std::string& path, std::string& error);
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string& error)
 {
     SoundFile file(path);
+    return ReadClip(file, path, error);
+}
+
+namespace {
+
+std::shared_ptr<AudioClip> ReadClip(SoundFile& file, const std::string& path, std::string& error)
+{
     if (!file.IsOpen()) {
         error = "no such file";
         return nullptr;
@@ -269,6 +284,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std:
     return clip;
 }
 
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
 {
     auto& cache = Cache();
@@ -276,12 +293,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
     const bool hasExtension = name.find('.', name.find_last_of('/') + 1) != std::string::npos;
     const std::string folder = Application::ContentPath() + "/";
     std::string relative = "sounds/" + name + (hasExtension ? "" : ".wav");
-    if (!hasExtension && !std::ifstream(folder + relative)) {
+    // Each file is opened once: the one found is the one read.
+    std::optional<SoundFile> file(std::in_place, folder + relative);
+    if (!hasExtension && !file->IsOpen()) {
         const std::string ogg = "sounds/" + name + ".ogg";
-        if (std::ifstream(folder + ogg)) relative = ogg;
+        if (SoundFile other(folder + ogg); other.IsOpen()) {
+            relative = ogg;
+            file.emplace(std::move(other));
+        }
     }
     std::string error;
-    auto clip = LoadFromFile(folder + relative, error);
+    auto clip = ReadClip(*file, folder + relative, error);
     if (clip) clip->SetName(name);
     else Log::Error(ContentText("Can't load the sound {}: {}", relative, error));
     cache[name] = clip;  // a missing sound is reported once, not on every play
