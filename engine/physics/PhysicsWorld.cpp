@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -217,13 +218,16 @@ void PhysicsWorld::RemoveWheel(WheelCollider& wheel)
 
 void PhysicsWorld::RenewBulletWorldIfEmpty()
 {
+    // A world that nothing entered since it was made is still fresh. The new one is made when something
+    // next enters (Sync), not here: a world being torn down, or a scene being swapped, empties it part by
+    // part, and only the last part would leave a world worth making.
+    m_renewPending = m_bulletTouched && BulletEmpty();
+}
+
+bool PhysicsWorld::BulletEmpty() const
+{
     const btDiscreteDynamicsWorld& dynamics = Bullet();
-    if (dynamics.getNumCollisionObjects() != 0 || dynamics.getNumConstraints() != 0) return;
-    // A world that nothing entered since it was made is still fresh; free the old one before the new.
-    if (!m_bulletTouched) return;
-    m_bullet.reset();
-    m_bullet = std::make_unique<BulletWorld>(m_gravity);
-    m_bulletTouched = false;
+    return dynamics.getNumCollisionObjects() == 0 && dynamics.getNumConstraints() == 0;
 }
 
 // ---- building -------------------------------------------------------------------------------------------
@@ -266,6 +270,11 @@ void PhysicsWorld::SortBodies()
 
 void PhysicsWorld::Sync()
 {
+    if (std::exchange(m_renewPending, false) && BulletEmpty()) {
+        // Free the old world before the new.
+        m_bullet.reset();
+        m_bullet = std::make_unique<BulletWorld>(m_gravity);
+    }
     m_bulletTouched = true;
     if (!m_buildPending && !m_attachmentsDirty) return;
     if (m_attachmentsDirty) ResolveAttachments();

@@ -110,11 +110,14 @@ private:
     void PullTransforms();
     void PushPoses();
     void RenewBulletWorldIfEmpty();
+    bool BulletEmpty() const;
 
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     std::unique_ptr<BulletWorld> m_bullet;
     /// Whether anything may have entered the Bullet world since it was made (it is renewed only then).
     bool m_bulletTouched = false;
+    /// The Bullet world emptied after use: the next Sync replaces it with a fresh one.
+    bool m_renewPending = false;
     std::vector<Rigidbody*> m_bodies;
     // Id slots: a retired slot's generation moves on and the slot is reused by a later body.
     struct BodySlot {
