@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -247,18 +247,6 @@ void AudioClip::SetMeasured(int sampleRate, int channels, std::int64_t frames)
 namespace {
 
 /// The clip in `file`, opened from `path`; null with `error` saying why.
-std::shared_ptr<AudioClip> ReadClip(SoundFile& file, const std::string& path, std::string& error);
-
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string& error)
-{
-    SoundFile file(path);
-    return ReadClip(file, path, error);
-}
-
-namespace {
-
 std::shared_ptr<AudioClip> ReadClip(SoundFile& file, const std::string& path, std::string& error)
 {
     if (!file.IsOpen()) {
@@ -286,6 +274,12 @@ std::shared_ptr<AudioClip> ReadClip(SoundFile& file, const std::string& path, st
 
 }  // namespace
 
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string& error)
+{
+    SoundFile file(path);
+    return ReadClip(file, path, error);
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
 {
     auto& cache = Cache();
@@ -294,16 +288,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name)
     const std::string folder = Application::ContentPath() + "/";
     std::string relative = "sounds/" + name + (hasExtension ? "" : ".wav");
     // Each file is opened once: the one found is the one read.
-    std::optional<SoundFile> file(std::in_place, folder + relative);
-    if (!hasExtension && !file->IsOpen()) {
+    SoundFile file(folder + relative);
+    if (!hasExtension && !file.IsOpen()) {
         const std::string ogg = "sounds/" + name + ".ogg";
         if (SoundFile other(folder + ogg); other.IsOpen()) {
             relative = ogg;
-            file.emplace(std::move(other));
+            file = std::move(other);
         }
     }
     std::string error;
-    auto clip = ReadClip(*file, folder + relative, error);
+    auto clip = ReadClip(file, folder + relative, error);
     if (clip) clip->SetName(name);
     else Log::Error(ContentText("Can't load the sound {}: {}", relative, error));
     cache[name] = clip;  // a missing sound is reported once, not on every play

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,9 @@ private:
 /// Launches the headless game and times it (one data folder for every iteration, so after the first the
 /// store exists, as on a player's second start): the iteration time is spawn to
 /// exit (teardown and the store's closing flush included); first_frame_ms is spawn to the end of the
-/// first frame, the figure a start is judged by (its mean, median and least over the iterations). Also reports the child's peak resident memory and its
-/// CPU time (user and system, the figure a loaded machine bends least). Linux folds the launcher's own
+/// first frame, the figure a start is judged by (its mean; its median and least beside it). Also
+/// reports the child's peak resident memory and its CPU time (user and system, the figure a loaded
+/// machine bends least). Linux folds the launcher's own
 /// peak into the child's at exec, so the launcher's peak is shown beside it: a child figure above it is
 /// the game's own.
 void BM_HeadlessStartup(benchmark::State& state)
@@ -152,7 +154,7 @@ void BM_HeadlessStartup(benchmark::State& state)
         return;
     }
     long peakKb = 0;
-    double cpuSeconds = 0.0, firstFrameSeconds = 0.0;
+    double cpuSeconds = 0.0;
     std::vector<double> firstFrames;
     std::string error;
     for (auto _ : state) {
@@ -164,10 +166,11 @@ void BM_HeadlessStartup(benchmark::State& state)
         state.SetIterationTime(result.exitSeconds);
         peakKb = std::max(peakKb, result.peakKb);
         cpuSeconds += result.cpuSeconds;
-        firstFrameSeconds += result.firstFrameSeconds;
         firstFrames.push_back(result.firstFrameSeconds);
     }
     if (!firstFrames.empty()) {
+        state.counters["first_frame_ms"] = std::accumulate(firstFrames.begin(), firstFrames.end(), 0.0) * 1000.0 /
+                                           static_cast<double>(firstFrames.size());
         // The median start is the one a player gets; the mean also carries the starts another process delayed.
         std::sort(firstFrames.begin(), firstFrames.end());
         state.counters["first_frame_median_ms"] = firstFrames[firstFrames.size() / 2] * 1000.0;
@@ -176,7 +179,6 @@ void BM_HeadlessStartup(benchmark::State& state)
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
     const double iterations = std::max<double>(1.0, static_cast<double>(state.iterations()));
-    state.counters["first_frame_ms"] = firstFrameSeconds * 1000.0 / iterations;
     state.counters["cpu_ms"] = cpuSeconds * 1000.0 / iterations;
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
     state.counters["launcher_rss_MB"] = static_cast<double>(self.ru_maxrss) / 1024.0;
