@@ -27,12 +27,14 @@ void BulletWorld::InstallMaterialCombiners()
 
 namespace {
 
-/// Pools sized for a level's worth of contacts; Bullet allocates past them when a scene needs more.
+/// Pools sized for a level's worth of contacts (a ride, crash included, keeps under ten manifolds at
+/// once); Bullet allocates past them when a scene needs more. Every block of a pool is written when
+/// the world is made, so a larger pool costs the start its pages.
 btDefaultCollisionConstructionInfo PoolSizes()
 {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     return info;
 }
 

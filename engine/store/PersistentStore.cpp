@@ -104,6 +104,16 @@ bool IsNewFile(const std::string& path)
     return !fs::exists(path + "-wal", ec);
 }
 
+/// Asks SQLite, once and before its first connection, to take page-cache memory a page at a time.
+/// By default every connection sets up twenty pages ahead (some 90 KB, every page of it written),
+/// while a store of saved values reads a handful. Too late when something else in the process
+/// already started SQLite; it then keeps its own settings, which is harmless.
+void ConfigureSqliteOnce()
+{
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    (void)configured;
+}
+
 /// A free name beside `path` for a file set aside: "<path>.corrupt-<unix time>", with "-2", "-3"...
 /// appended when that name is taken.
 std::string AsideName(const std::string& path)
@@ -141,6 +151,7 @@ struct PersistentStore::Connection {
     /// Opens the file at `filename` in WAL mode and checks it; `message` says what went wrong.
     static Outcome OpenFile(const std::string& filename, std::unique_ptr<Connection>& out, std::string& message)
     {
+        ConfigureSqliteOnce();
         auto connection = std::make_unique<Connection>();
         const bool fresh = IsNewFile(filename);
         int code = sqlite3_open_v2(filename.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -193,6 +204,7 @@ struct PersistentStore::Connection {
     /// A fresh connection to a private memory database; null when even that fails.
     static std::unique_ptr<Connection> OpenMemory()
     {
+        ConfigureSqliteOnce();
         auto connection = std::make_unique<Connection>();
         if (sqlite3_open_v2(":memory:", &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             return nullptr;
