@@ -1,11 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,35 +38,56 @@ std::int16_t ToInt16(float v)
 }
 
 /// A sound file read in pieces: a clip measured but not decoded needs only its headers (a WAV file's
-/// chunk headers, an Ogg file's first and last pages), not the samples between them.
+/// chunk headers, an Ogg file's first and last pages), not the samples between them. Each piece is
+/// one positioned read of the open file, with no stream buffer in between.
 class SoundFile {
 public:
-    explicit SoundFile(const std::string& path) : m_file(path, std::ios::binary)
+    explicit SoundFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
-        m_open = m_file.is_open();
-        if (!m_open) return;
-        m_file.seekg(0, std::ios::end);
-        const std::streamoff size = m_file.tellg();
-        m_size = size > 0 ? static_cast<std::size_t>(size) : 0;
-        m_file.seekg(0);
+        struct stat info {};
+        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            m_size = static_cast<std::size_t>(info.st_size);
+        } else if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-    bool IsOpen() const { return m_open; }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+    SoundFile(SoundFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_size(std::exchange(other.m_size, 0)) {}
+    SoundFile& operator=(SoundFile&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0) ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+            m_size = std::exchange(other.m_size, 0);
+        }
+        return *this;
+    }
+    ~SoundFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    bool IsOpen() const { return m_fd >= 0; }
     std::size_t Size() const { return m_size; }
-    /// Up to `count` bytes from `offset` (fewer at the end of the file).
+    /// Up to `count` bytes from `offset` (fewer at the end of the file, or where a read fails).
     std::vector<unsigned char> Read(std::size_t offset, std::size_t count)
     {
         std::vector<unsigned char> bytes(offset < m_size ? std::min(count, m_size - offset) : 0);
-        if (bytes.empty()) return bytes;
-        m_file.clear();
-        m_file.seekg(static_cast<std::streamoff>(offset));
-        m_file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(m_file.gcount(), 0)));
+        std::size_t filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got = ::pread(m_fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(offset + filled));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        bytes.resize(filled);
         return bytes;
     }
 
 private:
-    std::ifstream m_file;
-    bool m_open = false;
+    int m_fd = -1;
     std::size_t m_size = 0;
 };
 
@@ -177,25 +202,25 @@ bool LoadWav(SoundFile& file, AudioClip& clip, std::string& error, bool measureO
 /// Both lie near the ends of the file, which is all that is read unless they are not found there.
 bool MeasureOgg(SoundFile& file, AudioClip& clip, std::string& error)
 {
-    // The identification header is in the first page; a page is at most 65307 bytes.
-    constexpr std::size_t Window = 65536;
+    // The identification header is in the first page and the length in the last; a page is at most
+    // 65307 bytes, but real ones are a few kilobytes. Each end is read in a small window first, then
+    // in the largest page's worth, then whole, stopping at the first window that holds what is sought.
+    const std::size_t size = file.Size();
+    const std::size_t windows[] = {8192, 65536, size};
     static constexpr unsigned char vorbis[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
     static constexpr unsigned char page[] = {'O', 'g', 'g', 'S'};
-    const std::size_t size = file.Size();
-    std::vector<unsigned char> whole;
-    std::vector<unsigned char> head = file.Read(0, std::min(size, Window));
-    auto id = std::search(head.begin(), head.end(), std::begin(vorbis), std::end(vorbis));
-    std::size_t idAt = static_cast<std::size_t>(id - head.begin());
-    if (head.size() < size && (id == head.end() || head.end() - id < 16)) {
-        whole = file.Read(0, size);  // found nowhere near the start: look through the whole file
-        id = std::search(whole.begin(), whole.end(), std::begin(vorbis), std::end(vorbis));
-        idAt = static_cast<std::size_t>(id - whole.begin());
-        head = whole;
+    std::vector<unsigned char> head;
+    auto id = head.end();
+    for (const std::size_t window : windows) {
+        head = file.Read(0, std::min(window, size));
+        id = std::search(head.begin(), head.end(), std::begin(vorbis), std::end(vorbis));
+        if (head.size() >= size || (id != head.end() && head.end() - id >= 16)) break;
     }
-    if (id == head.end() || size - idAt < 16) {
+    if (id == head.end() || head.end() - id < 16) {
         error = "an Ogg file without a Vorbis stream";
         return false;
     }
+    const std::size_t idAt = static_cast<std::size_t>(id - head.begin());
     const unsigned char* header = head.data() + idAt + 7;
     const int channels = header[4];
     const std::uint32_t rate = ReadU32(header + 5);
@@ -203,14 +228,13 @@ bool MeasureOgg(SoundFile& file, AudioClip& clip, std::string& error)
         error = ContentText("unsupported Vorbis stream ({} channels at {} Hz)", channels, rate);
         return false;
     }
-    const std::size_t tailStart = size > Window ? size - Window : 0;
-    std::vector<unsigned char> tail = whole.empty() ? file.Read(tailStart, size - tailStart)
-                                                    : std::vector<unsigned char>(whole.begin() + static_cast<std::ptrdiff_t>(tailStart), whole.end());
-    auto last = std::find_end(tail.begin(), tail.end(), std::begin(page), std::end(page));
-    if (last == tail.end() && tailStart > 0) {
-        if (whole.empty()) whole = file.Read(0, size);
-        tail = std::move(whole);
+    std::vector<unsigned char> tail;
+    auto last = tail.end();
+    for (const std::size_t window : windows) {
+        const std::size_t from = size > window ? size - window : 0;
+        tail = file.Read(from, size - from);
         last = std::find_end(tail.begin(), tail.end(), std::begin(page), std::end(page));
+        if (last != tail.end() || from == 0) break;
     }
     std::int64_t frames = 0;
     if (last != tail.end() && tail.end() - last >= 14) {

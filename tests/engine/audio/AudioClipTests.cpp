@@ -105,6 +105,9 @@ TEST(AudioClipTest, MeasuringReadsTheHeadersWhereverTheyLie)
         {"ogg longer than a page either end", "sounds/long.ogg", OggBytes(24, 300000, 88200), 2.0},
         {"ogg whose last page is far from the end", "sounds/far.ogg", OggBytes(24, 100, 22050, 200000), 0.5},
         {"ogg whose stream starts far in", "sounds/late.ogg", OggBytes(100000, 100, 44100), 1.0},
+        {"ogg whose last page is a little way from the end", "sounds/near.ogg", OggBytes(24, 100, 22050, 20000), 0.5},
+        {"ogg whose stream starts a little way in", "sounds/soon.ogg", OggBytes(20000, 100, 44100), 1.0},
+        {"ogg whose identification header ends just past the first window", "sounds/edge.ogg", OggBytes(8192 - 4 - 10, 100, 44100), 1.0},
     };
     TempFolder folder("clip-headers");
     for (const auto& c : cases) {
