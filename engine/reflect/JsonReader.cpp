@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/reflect/JsonText.h"
 
@@ -27,30 +28,35 @@ constexpr std::array<StringByte, 256> StringBytes = [] {
 constexpr bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-/// A recursive reader for text that is valid JSON: it builds the value nlohmann's parser builds (the
-/// same kinds of number, the last of two equal keys winning) and gives up at the first thing it does
-/// not accept, leaving the reason to that parser. It accepts exactly the grammar and the UTF-8 that
-/// parser accepts, so what it reads it reads the same; anything it refuses is read again by the parser.
-template <class Json>
-class StrictReader {
-public:
-    StrictReader(std::string_view text, int maxDepth) : m_p(text.data()), m_end(text.data() + text.size()), m_maxDepth(maxDepth) {}
+/// A number as the library's parser stores it: whole numbers as unsigned (no sign) or signed (a minus)
+/// when they fit, every other number a double.
+struct NumberToken {
+    enum class Kind { Unsigned, Signed, Double } kind = Kind::Unsigned;
+    std::uint64_t whole = 0;
+    std::int64_t negative = 0;
+    double fraction = 0.0;
+};
 
-    bool Document(Json& out)
+/// The tokens of text that is valid JSON, for the readers below: each accepts exactly the grammar and
+/// the UTF-8 the library's parser accepts and gives up at the first thing it does not, leaving the
+/// reason to that parser.
+class Scanner {
+protected:
+    Scanner(std::string_view text, int maxDepth) : m_p(text.data()), m_end(text.data() + text.size()), m_maxDepth(maxDepth) {}
+
+    /// A byte-order mark is skipped only as the text's first three bytes.
+    bool SkipByteOrderMark()
     {
-        // A byte-order mark is skipped only as the text's first three bytes.
         if (m_p != m_end && static_cast<unsigned char>(*m_p) == 0xEF) {
             if (m_end - m_p < 3 || static_cast<unsigned char>(m_p[1]) != 0xBB || static_cast<unsigned char>(m_p[2]) != 0xBF) return false;
             m_p += 3;
         }
-        SkipSpace();
-        if (!Value(out, 0)) return false;
-        SkipSpace();
-        // The parser takes a NUL where a token would start as the end of the input.
-        return m_p == m_end || *m_p == '\0';
+        return true;
     }
 
-private:
+    /// Whether the text ends here: the parser takes a NUL where a token would start as the end.
+    bool AtEnd() const { return m_p == m_end || *m_p == '\0'; }
+
     void SkipSpace()
     {
         // Indentation comes in long runs of spaces, taken eight at a time.
@@ -69,89 +75,12 @@ private:
         }
     }
 
-    bool Value(Json& out, int depth)
-    {
-        if (m_p == m_end) return false;
-        switch (*m_p) {
-            case '{': return Object(out, depth + 1);
-            case '[': return Array(out, depth + 1);
-            case '"': {
-                out = typename Json::string_t();
-                return String(out.template get_ref<typename Json::string_t&>());
-            }
-            case 't': return Literal("true", Json(true), out);
-            case 'f': return Literal("false", Json(false), out);
-            case 'n': return Literal("null", Json(nullptr), out);
-            default: return Number(out);
-        }
-    }
-
-    bool Literal(std::string_view word, Json value, Json& out)
+    /// `word` ("true", "false", "null") at m_p, stepped over.
+    bool Literal(std::string_view word)
     {
         if (static_cast<std::size_t>(m_end - m_p) < word.size() || std::memcmp(m_p, word.data(), word.size()) != 0) return false;
         m_p += word.size();
-        out = std::move(value);
         return true;
-    }
-
-    bool Object(Json& out, int depth)
-    {
-        if (depth > m_maxDepth) return false;
-        ++m_p;
-        out = Json::object();
-        auto& object = out.template get_ref<typename Json::object_t&>();
-        SkipSpace();
-        if (m_p != m_end && *m_p == '}') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            if (m_p == m_end || *m_p != '"') return false;
-            m_key.clear();
-            if (!String(m_key)) return false;
-            SkipSpace();
-            if (m_p == m_end || *m_p != ':') return false;
-            ++m_p;
-            SkipSpace();
-            // A key given twice keeps its first place and takes the later value, as the parser does.
-            Json& slot = object.emplace(m_key, Json()).first->second;
-            if (!Value(slot, depth)) return false;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == '}') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
-    }
-
-    bool Array(Json& out, int depth)
-    {
-        if (depth > m_maxDepth) return false;
-        ++m_p;
-        out = Json::array();
-        auto& array = out.template get_ref<typename Json::array_t&>();
-        SkipSpace();
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            array.emplace_back();
-            if (!Value(array.back(), depth)) return false;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == ']') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
     }
 
     /// Reads the string whose opening quote is at m_p, appending its characters to `out`.
@@ -265,9 +194,8 @@ private:
         return true;
     }
 
-    /// A number: whole numbers as unsigned (no sign) or signed (a minus) when they fit, every other
-    /// number a double, as the parser stores them. A double out of range is left to the parser.
-    bool Number(Json& out)
+    /// A number, as the parser stores it. A double out of range is left to the parser.
+    bool ScanNumber(NumberToken& out)
     {
         const char* const start = m_p;
         const bool negative = *m_p == '-';
@@ -296,27 +224,24 @@ private:
         }
         if (whole) {
             if (negative) {
-                typename Json::number_integer_t value = 0;
-                const auto [end, failed] = std::from_chars(start, m_p, value);
+                const auto [end, failed] = std::from_chars(start, m_p, out.negative);
                 if (failed == std::errc() && end == m_p) {
-                    out = value;
+                    out.kind = NumberToken::Kind::Signed;
                     return true;
                 }
             } else {
-                typename Json::number_unsigned_t value = 0;
-                const auto [end, failed] = std::from_chars(start, m_p, value);
+                const auto [end, failed] = std::from_chars(start, m_p, out.whole);
                 if (failed == std::errc() && end == m_p) {
-                    out = value;
+                    out.kind = NumberToken::Kind::Unsigned;
                     return true;
                 }
             }
             // Too large for a whole number: the parser falls back to a double, and so does this.
         }
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-        typename Json::number_float_t value = 0;
-        const auto [end, failed] = std::from_chars(start, m_p, value);
+        const auto [end, failed] = std::from_chars(start, m_p, out.fraction);
         if (failed != std::errc() || end != m_p) return false;
-        out = value;
+        out.kind = NumberToken::Kind::Double;
         return true;
 #else
         // A standard library without floating-point from_chars (the browser build's) leaves such
@@ -328,8 +253,261 @@ private:
     const char* m_p;
     const char* const m_end;
     const int m_maxDepth;
+};
+
+/// A recursive reader for text that is valid JSON: it builds the value nlohmann's parser builds (the
+/// same kinds of number, the last of two equal keys winning). What it reads it reads the same as that
+/// parser; anything it refuses is read again by the parser.
+template <class Json>
+class StrictReader : Scanner {
+public:
+    StrictReader(std::string_view text, int maxDepth) : Scanner(text, maxDepth) {}
+
+    bool Document(Json& out)
+    {
+        if (!SkipByteOrderMark()) return false;
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return AtEnd();
+    }
+
+private:
+    bool Value(Json& out, int depth)
+    {
+        if (m_p == m_end) return false;
+        switch (*m_p) {
+            case '{': return Object(out, depth + 1);
+            case '[': return Array(out, depth + 1);
+            case '"': {
+                out = typename Json::string_t();
+                return String(out.template get_ref<typename Json::string_t&>());
+            }
+            case 't': return Literal("true", Json(true), out);
+            case 'f': return Literal("false", Json(false), out);
+            case 'n': return Literal("null", Json(nullptr), out);
+            default: return Number(out);
+        }
+    }
+
+    bool Literal(std::string_view word, Json value, Json& out)
+    {
+        if (!Scanner::Literal(word)) return false;
+        out = std::move(value);
+        return true;
+    }
+
+    bool Object(Json& out, int depth)
+    {
+        if (depth > m_maxDepth) return false;
+        ++m_p;
+        out = Json::object();
+        auto& object = out.template get_ref<typename Json::object_t&>();
+        SkipSpace();
+        if (m_p != m_end && *m_p == '}') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (m_p == m_end || *m_p != '"') return false;
+            m_key.clear();
+            if (!String(m_key)) return false;
+            SkipSpace();
+            if (m_p == m_end || *m_p != ':') return false;
+            ++m_p;
+            SkipSpace();
+            // A key given twice keeps its first place and takes the later value, as the parser does.
+            Json& slot = object.emplace(m_key, Json()).first->second;
+            if (!Value(slot, depth)) return false;
+            SkipSpace();
+            if (m_p == m_end) return false;
+            if (*m_p == '}') {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipSpace();
+        }
+    }
+
+    bool Array(Json& out, int depth)
+    {
+        if (depth > m_maxDepth) return false;
+        ++m_p;
+        out = Json::array();
+        auto& array = out.template get_ref<typename Json::array_t&>();
+        SkipSpace();
+        if (m_p != m_end && *m_p == ']') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            array.emplace_back();
+            if (!Value(array.back(), depth)) return false;
+            SkipSpace();
+            if (m_p == m_end) return false;
+            if (*m_p == ']') {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipSpace();
+        }
+    }
+
+    bool Number(Json& out)
+    {
+        NumberToken number;
+        if (!ScanNumber(number)) return false;
+        switch (number.kind) {
+            case NumberToken::Kind::Unsigned: out = static_cast<typename Json::number_unsigned_t>(number.whole); break;
+            case NumberToken::Kind::Signed: out = static_cast<typename Json::number_integer_t>(number.negative); break;
+            case NumberToken::Kind::Double: out = static_cast<typename Json::number_float_t>(number.fraction); break;
+        }
+        return true;
+    }
+
     /// The key being read, reused across keys.
     std::string m_key;
+};
+
+/// The same reading into a JsonTape's entries: each value appended where it starts, its extent and
+/// its count of members or elements filled in where it ends.
+class TapeReader : Scanner {
+public:
+    using Entry = JsonTape::Entry;
+    using Kind = JsonTape::Kind;
+
+    TapeReader(std::string_view text, int maxDepth, std::vector<Entry>& entries, std::string& strings)
+        : Scanner(text, maxDepth), m_entries(entries), m_strings(strings)
+    {
+    }
+
+    bool Document()
+    {
+        if (!SkipByteOrderMark()) return false;
+        SkipSpace();
+        if (!Value(0)) return false;
+        SkipSpace();
+        return AtEnd();
+    }
+
+private:
+    std::uint32_t Append(Kind kind)
+    {
+        const auto at = static_cast<std::uint32_t>(m_entries.size());
+        m_entries.emplace_back().kind = kind;
+        m_entries.back().end = at + 1;
+        return at;
+    }
+
+    bool Value(int depth)
+    {
+        if (m_p == m_end) return false;
+        switch (*m_p) {
+            case '{': return Object(depth + 1);
+            case '[': return Array(depth + 1);
+            case '"': return StringEntry();
+            case 't': return Literal("true") && (Append(Kind::True), true);
+            case 'f': return Literal("false") && (Append(Kind::False), true);
+            case 'n': return Literal("null") && (Append(Kind::Null), true);
+            default: return Number();
+        }
+    }
+
+    bool StringEntry()
+    {
+        const std::uint32_t at = Append(Kind::String);
+        const std::size_t offset = m_strings.size();
+        if (!String(m_strings)) return false;
+        m_entries[at].text = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(m_strings.size() - offset)};
+        return true;
+    }
+
+    void Close(std::uint32_t at, std::uint32_t count)
+    {
+        m_entries[at].end = static_cast<std::uint32_t>(m_entries.size());
+        m_entries[at].count = count;
+    }
+
+    bool Object(int depth)
+    {
+        if (depth > m_maxDepth) return false;
+        ++m_p;
+        const std::uint32_t at = Append(Kind::Object);
+        SkipSpace();
+        std::uint32_t count = 0;
+        if (m_p != m_end && *m_p == '}') {
+            ++m_p;
+            Close(at, count);
+            return true;
+        }
+        for (;;) {
+            if (m_p == m_end || *m_p != '"') return false;
+            if (!StringEntry()) return false;
+            SkipSpace();
+            if (m_p == m_end || *m_p != ':') return false;
+            ++m_p;
+            SkipSpace();
+            if (!Value(depth)) return false;
+            ++count;
+            SkipSpace();
+            if (m_p == m_end) return false;
+            if (*m_p == '}') {
+                ++m_p;
+                Close(at, count);
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipSpace();
+        }
+    }
+
+    bool Array(int depth)
+    {
+        if (depth > m_maxDepth) return false;
+        ++m_p;
+        const std::uint32_t at = Append(Kind::Array);
+        SkipSpace();
+        std::uint32_t count = 0;
+        if (m_p != m_end && *m_p == ']') {
+            ++m_p;
+            Close(at, count);
+            return true;
+        }
+        for (;;) {
+            if (!Value(depth)) return false;
+            ++count;
+            SkipSpace();
+            if (m_p == m_end) return false;
+            if (*m_p == ']') {
+                ++m_p;
+                Close(at, count);
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipSpace();
+        }
+    }
+
+    bool Number()
+    {
+        NumberToken number;
+        if (!ScanNumber(number)) return false;
+        switch (number.kind) {
+            case NumberToken::Kind::Unsigned: m_entries[Append(Kind::Unsigned)].whole = number.whole; break;
+            case NumberToken::Kind::Signed: m_entries[Append(Kind::Signed)].negative = number.negative; break;
+            case NumberToken::Kind::Double: m_entries[Append(Kind::Double)].fraction = number.fraction; break;
+        }
+        return true;
+    }
+
+    std::vector<Entry>& m_entries;
+    std::string& m_strings;
 };
 
 template <class Json>
@@ -346,5 +524,20 @@ bool ReadStrict(std::string_view text, Json& out, int maxDepth)
 bool TryParseJson(std::string_view text, nlohmann::json& out, int maxDepth) { return ReadStrict(text, out, maxDepth); }
 
 bool TryParseJson(std::string_view text, nlohmann::ordered_json& out, int maxDepth) { return ReadStrict(text, out, maxDepth); }
+
+bool TryParseJson(std::string_view text, JsonTape& out, int maxDepth)
+{
+    // Indices and string offsets are 32 bits; every entry and every character comes from the text.
+    if (text.size() >= 0xFFFFFFFFu) return false;
+    std::vector<JsonTape::Entry> entries;
+    std::string strings;
+    // About one entry for every 16 bytes of an indented document, and a quarter of it strings.
+    entries.reserve(text.size() / 16 + 4);
+    strings.reserve(text.size() / 4);
+    if (!TapeReader(text, maxDepth, entries, strings).Document()) return false;
+    out.m_entries = std::move(entries);
+    out.m_strings = std::move(strings);
+    return true;
+}
 
 }  // namespace Engine

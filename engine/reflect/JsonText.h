@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/JsonTape.h"
+
 namespace Engine {
 
 /// How deep arrays and objects may nest in any JSON text the engine and the framework read (content
@@ -38,6 +40,8 @@ std::string DescribeJsonError(const nlohmann::json::out_of_range& error, bool sh
 /// unchanged, for any other text, which says nothing of why: ParseJsonText then asks the parser.
 bool TryParseJson(std::string_view text, nlohmann::json& out, int maxDepth = MaxJsonDepth);
 bool TryParseJson(std::string_view text, nlohmann::ordered_json& out, int maxDepth = MaxJsonDepth);
+/// The same reading into a flat, read-only tape: it takes exactly the texts the readings above take.
+bool TryParseJson(std::string_view text, JsonTape& out, int maxDepth = MaxJsonDepth);
 
 /// Parses `text` after checking its depth. On failure returns false and sets `error` to
 /// "nested deeper than ..." or "not valid JSON: ..." (syntax, or a number no double holds). Works for nlohmann::json and ordered_json.

@@ -294,7 +294,8 @@ private:
     std::size_t m_index;
 };
 
-using Json = nlohmann::json;
+/// A model's document, read into a tape: the reading without geometry walks it once.
+using Value = JsonTape::Value;
 
 /// The reading without geometry gives up (and the whole reading takes over) on anything it doesn't
 /// vouch for.
@@ -302,71 +303,71 @@ struct NotVouched {};
 
 [[noreturn]] void GiveUp() { throw NotVouched{}; }
 
-const Json* Member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 /// An optional whole-number member; `fallback` when absent.
-int IntMember(const Json& object, const char* key, int fallback)
+int IntMember(const Value& object, const char* key, int fallback)
 {
-    const Json* v = Member(object, key);
+    const std::optional<Value> v = object.Find(key);
     if (!v) return fallback;
-    if (!v->is_number_integer() || v->get<std::int64_t>() < 0 || v->get<std::int64_t>() > 0x7fffffff) GiveUp();
-    return v->get<int>();
+    if (!v->IsInteger() || v->Integer() < 0 || v->Integer() > 0x7fffffff) GiveUp();
+    return static_cast<int>(v->Integer());
 }
 
-std::string StringMember(const Json& object, const char* key)
+std::string StringMember(const Value& object, const char* key)
 {
-    const Json* v = Member(object, key);
+    const std::optional<Value> v = object.Find(key);
     if (!v) return {};
-    if (!v->is_string()) GiveUp();
-    return v->get<std::string>();
+    if (!v->IsString()) GiveUp();
+    return std::string(v->String());
 }
 
 /// An optional array of numbers; `fallback` when absent.
-std::vector<double> NumbersMember(const Json& object, const char* key, std::vector<double> fallback = {})
+std::vector<double> NumbersMember(const Value& object, const char* key, std::vector<double> fallback = {})
 {
-    const Json* v = Member(object, key);
+    const std::optional<Value> v = object.Find(key);
     if (!v) return fallback;
-    if (!v->is_array()) GiveUp();
+    if (!v->IsArray()) GiveUp();
     std::vector<double> out;
-    for (const Json& n : *v) {
-        if (!n.is_number()) GiveUp();
-        out.push_back(n.get<double>());
+    out.reserve(v->Size());
+    for (const Value n : *v) {
+        if (!n.IsNumber()) GiveUp();
+        out.push_back(n.Number());
     }
     return out;
 }
 
-const Json& ArrayMember(const Json& object, const char* key)
+/// An optional array of objects, as a list; empty when absent.
+std::vector<Value> ArrayMember(const Value& object, const char* key)
 {
-    static const Json empty = Json::array();
-    const Json* v = Member(object, key);
-    if (!v) return empty;
-    if (!v->is_array()) GiveUp();
-    for (const Json& item : *v)
-        if (!item.is_object()) GiveUp();
-    return *v;
+    const std::optional<Value> v = object.Find(key);
+    if (!v) return {};
+    if (!v->IsArray()) GiveUp();
+    std::vector<Value> items;
+    items.reserve(v->Size());
+    for (const Value item : *v) {
+        if (!item.IsObject()) GiveUp();
+        items.push_back(item);
+    }
+    return items;
 }
 
 /// Checks what the geometry reading will ask of accessor `index` from the document alone: that it
 /// exists, isn't sparse, has the type `types` allows and a component type it reads; returns its count.
-int CheckAccessor(const Json& accessors, int index, std::initializer_list<const char*> types, bool indices)
+int CheckAccessor(const std::vector<Value>& accessors, int index, std::initializer_list<const char*> types, bool indices)
 {
     if (index < 0 || index >= static_cast<int>(accessors.size())) GiveUp();
-    const Json& accessor = accessors[static_cast<std::size_t>(index)];
-    if (Member(accessor, "sparse")) GiveUp();
+    const Value& accessor = accessors[static_cast<std::size_t>(index)];
+    if (accessor.Find("sparse")) GiveUp();
     const std::string type = StringMember(accessor, "type");
     if (std::find(types.begin(), types.end(), type) == types.end()) GiveUp();
     const int component = IntMember(accessor, "componentType", -1);
-    const bool normalized = Member(accessor, "normalized") && accessor["normalized"] == true;
+    const std::optional<Value> normalizedMember = accessor.Find("normalized");
+    const bool normalized = normalizedMember && normalizedMember->GetKind() == JsonTape::Kind::True;
     const bool readable = indices ? component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
                                         component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT
                                   : component == TINYGLTF_COMPONENT_TYPE_FLOAT ||
                                         (normalized && (component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
                                                         component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT));
-    if (!readable || (indices && !Member(accessor, "bufferView"))) GiveUp();
+    if (!readable || (indices && !accessor.Find("bufferView"))) GiveUp();
     return IntMember(accessor, "count", -1);
 }
 
@@ -456,20 +457,21 @@ std::shared_ptr<GltfModel> GltfModel::ReadWithoutGeometry(const std::string& fil
     if (path.extension() != ".gltf") return nullptr;
     const std::optional<std::string> text = ReadFileContents(filePath);
     if (!text) return nullptr;
-    Json doc;
-    std::string parseError;
-    if (!ParseJsonText(*text, doc, parseError, false) || !doc.is_object()) return nullptr;
+    // Text the one-pass reader refuses is the whole reading's to read or to report.
+    JsonTape tape;
+    if (!TryParseJson(*text, tape) || !tape.Root().IsObject()) return nullptr;
+    const Value doc = tape.Root();
 
     auto model = std::make_shared<GltfModel>();
     model->m_path = displayName;
     try {
-        const Json* asset = Member(doc, "asset");
-        if (!asset || !asset->is_object() || StringMember(*asset, "version").empty()) GiveUp();
+        const std::optional<Value> asset = doc.Find("asset");
+        if (!asset || !asset->IsObject() || StringMember(*asset, "version").empty()) GiveUp();
         if (!ArrayMember(doc, "images").empty()) GiveUp();
         // Buffers must be files beside the document, as long as it says.
-        const Json& buffers = ArrayMember(doc, "buffers");
+        const std::vector<Value> buffers = ArrayMember(doc, "buffers");
         std::vector<std::int64_t> bufferLengths;
-        for (const Json& buffer : buffers) {
+        for (const Value& buffer : buffers) {
             const std::string uri = StringMember(buffer, "uri");
             if (uri.empty() || uri.starts_with("data:") || uri.find_first_of("%:\\") != std::string::npos) GiveUp();
             std::error_code ec;
@@ -479,49 +481,49 @@ std::shared_ptr<GltfModel> GltfModel::ReadWithoutGeometry(const std::string& fil
             if (ec || !std::filesystem::is_regular_file(file, ec) || length < 0 || fileSize != static_cast<std::uintmax_t>(length)) GiveUp();
             bufferLengths.push_back(length);
         }
-        const Json& views = ArrayMember(doc, "bufferViews");
-        for (const Json& view : views) {
+        const std::vector<Value> views = ArrayMember(doc, "bufferViews");
+        for (const Value& view : views) {
             const int buffer = IntMember(view, "buffer", -1);
             const std::int64_t end = static_cast<std::int64_t>(IntMember(view, "byteOffset", 0)) + IntMember(view, "byteLength", -1);
             if (buffer < 0 || buffer >= static_cast<int>(bufferLengths.size()) || IntMember(view, "byteLength", -1) < 0 ||
                 end > bufferLengths[static_cast<std::size_t>(buffer)])
                 GiveUp();
         }
-        const Json& accessors = ArrayMember(doc, "accessors");
-        for (const Json& accessor : accessors) {
+        const std::vector<Value> accessors = ArrayMember(doc, "accessors");
+        for (const Value& accessor : accessors) {
             const int view = IntMember(accessor, "bufferView", -1);
             if (view >= static_cast<int>(views.size()) || IntMember(accessor, "componentType", -1) < 0 || IntMember(accessor, "count", -1) < 0 ||
                 StringMember(accessor, "type").empty())
                 GiveUp();
         }
 
-        for (const Json& material : ArrayMember(doc, "materials")) {
+        for (const Value& material : ArrayMember(doc, "materials")) {
             std::vector<double> color{1.0, 1.0, 1.0, 1.0};  // glTF's default base colour
-            if (const Json* pbr = Member(material, "pbrMetallicRoughness")) {
-                if (!pbr->is_object()) GiveUp();
+            if (const std::optional<Value> pbr = material.Find("pbrMetallicRoughness")) {
+                if (!pbr->IsObject()) GiveUp();
                 color = NumbersMember(*pbr, "baseColorFactor", color);
                 if (color.size() != 4) GiveUp();
             }
             model->m_materials.push_back(MakeMaterial(StringMember(material, "name"), color));
         }
 
-        const Json& meshes = ArrayMember(doc, "meshes");
+        const std::vector<Value> meshes = ArrayMember(doc, "meshes");
         auto geometry = std::make_shared<const ModelGeometry>(
             [filePath, displayName](std::string& error) -> std::shared_ptr<const GltfModel> { return ReadWhole(filePath, displayName, error); });
         for (std::size_t m = 0; m < meshes.size(); ++m) {
-            const Json& mesh = meshes[m];
+            const Value& mesh = meshes[m];
             ModelMesh made;
-            for (const Json& primitive : ArrayMember(mesh, "primitives")) {
+            for (const Value& primitive : ArrayMember(mesh, "primitives")) {
                 if (IntMember(primitive, "mode", ModeTriangles) != ModeTriangles) GiveUp();
-                const Json* attributes = Member(primitive, "attributes");
-                if (!attributes || !attributes->is_object()) GiveUp();
+                const std::optional<Value> attributes = primitive.Find("attributes");
+                if (!attributes || !attributes->IsObject()) GiveUp();
                 const int positions = CheckAccessor(accessors, IntMember(*attributes, "POSITION", -1), {"VEC3"}, false);
-                if (Member(*attributes, "NORMAL") && CheckAccessor(accessors, IntMember(*attributes, "NORMAL", -1), {"VEC3"}, false) != positions)
+                if (attributes->Find("NORMAL") && CheckAccessor(accessors, IntMember(*attributes, "NORMAL", -1), {"VEC3"}, false) != positions)
                     GiveUp();
-                if (Member(*attributes, "COLOR_0") &&
+                if (attributes->Find("COLOR_0") &&
                     CheckAccessor(accessors, IntMember(*attributes, "COLOR_0", -1), {"VEC3", "VEC4"}, false) != positions)
                     GiveUp();
-                if (Member(primitive, "indices")) CheckAccessor(accessors, IntMember(primitive, "indices", -1), {"SCALAR"}, true);
+                if (primitive.Find("indices")) CheckAccessor(accessors, IntMember(primitive, "indices", -1), {"SCALAR"}, true);
                 const int material = IntMember(primitive, "material", -1);
                 if (material >= static_cast<int>(model->m_materials.size())) GiveUp();
                 made.materials.push_back(material >= 0 ? model->m_materials[static_cast<std::size_t>(material)] : nullptr);
@@ -532,10 +534,10 @@ std::shared_ptr<GltfModel> GltfModel::ReadWithoutGeometry(const std::string& fil
             model->m_meshes.push_back(std::move(made));
         }
 
-        const Json& nodes = ArrayMember(doc, "nodes");
+        const std::vector<Value> nodes = ArrayMember(doc, "nodes");
         model->m_nodes.resize(nodes.size());
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const Json& from = nodes[i];
+            const Value& from = nodes[i];
             Node& node = model->m_nodes[i];
             node.name = StringMember(from, "name");
             ReadNodeTransform(node.name, NumbersMember(from, "matrix"), NumbersMember(from, "translation"), NumbersMember(from, "rotation"),
@@ -553,8 +555,6 @@ std::shared_ptr<GltfModel> GltfModel::ReadWithoutGeometry(const std::string& fil
     } catch (const NotVouched&) {
         return nullptr;
     } catch (const ModelFault&) {
-        return nullptr;
-    } catch (const Json::exception&) {
         return nullptr;
     }
     return model;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -120,6 +121,12 @@ bool ChecksOutAgainstTheParser(const std::string& text, const std::string& name)
         EXPECT_TRUE(expected && JsonIdentical(direct, *expected)) << name << ": " << direct.dump();
     } else {
         EXPECT_EQ(direct, "untouched") << name;
+    }
+    // The tape takes the same texts and reads them to the same values.
+    JsonTape tape;
+    EXPECT_EQ(TryParseJson(text, tape), tookIt) << name;
+    if (tookIt) {
+        EXPECT_TRUE(JsonIdentical(FromTape(tape.Root()), direct)) << name << ": " << FromTape(tape.Root()).dump();
     }
     nlohmann::json value;
     std::string error;
@@ -243,6 +250,54 @@ TEST(JsonReaderTest, AgreesWithTheParserOnDamagedTexts)
     EXPECT_GT(agreedValid, 200);
 }
 
+// A tape is walked as written: members and elements in order, a key given twice there twice with
+// Find giving the later one, sizes and lookups of anything but a container empty.
+TEST(JsonTapeTest, WalksTheDocumentAsWritten)
+{
+    JsonTape tape;
+    EXPECT_TRUE(tape.Root().IsNull());
+    ASSERT_TRUE(TryParseJson(R"({"a": 1, "list": [10, [20, 21], {"x": -3}, "s"], "a": {"b": true}, "e": {}, "n": null})", tape));
+    const JsonTape::Value root = tape.Root();
+    ASSERT_TRUE(root.IsObject());
+    EXPECT_EQ(root.Size(), 5u);
+    std::string keys;
+    for (auto it = root.begin(); it != root.end(); ++it) keys += std::string(it.Key()) + ",";
+    EXPECT_EQ(keys, "a,list,a,e,n,");
+    const auto a = root.Find("a");
+    ASSERT_TRUE(a && a->IsObject());
+    EXPECT_TRUE(a->Find("b") && a->Find("b")->Bool());
+    EXPECT_FALSE(root.Find("missing"));
+    const JsonTape::Value list = *root.Find("list");
+    ASSERT_EQ(list.Size(), 4u);
+    EXPECT_EQ(list[0].Integer(), 10);
+    EXPECT_EQ(list[1][1].Integer(), 21);
+    EXPECT_EQ(list[2].Find("x")->Integer(), -3);
+    EXPECT_EQ(list[3].String(), "s");
+    EXPECT_TRUE(list[4].IsNull());
+    EXPECT_EQ(root.Find("e")->Size(), 0u);
+    EXPECT_TRUE(root.Find("e")->begin() == root.Find("e")->end());
+    EXPECT_TRUE(root.Find("n")->IsNull());
+    EXPECT_EQ(list[3].Size(), 0u);
+    EXPECT_FALSE(list[3].Find("x"));
+    EXPECT_TRUE(list[0][0].IsNull());
+
+    // Numbers read as the other kinds: a fraction cut toward zero, or to the end of the range.
+    ASSERT_TRUE(TryParseJson("[-2.7, 1e300, -1e300, 18446744073709551615, \"7\"]", tape));
+    const JsonTape::Value numbers = tape.Root();
+    EXPECT_EQ(numbers[0].Integer(), -2);
+    EXPECT_EQ(numbers[1].Integer(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(numbers[2].Integer(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(numbers[3].Integer(), -1);
+    EXPECT_EQ(numbers[3].Number(), 18446744073709551615.0);
+    EXPECT_FALSE(numbers[4].IsNumber());
+    EXPECT_EQ(numbers[4].Integer(), 0);
+
+    // A refused text leaves what the tape held.
+    EXPECT_FALSE(TryParseJson("[1, 2", tape));
+    EXPECT_EQ(tape.Root().Size(), 5u);
+    EXPECT_FALSE(TryParseJson("[[1]]", tape, 1));
+}
+
 // Every document the game ships reads the same through both.
 TEST(JsonReaderTest, ReadsTheShippedContentAsTheParserDoes)
 {
@@ -259,6 +314,9 @@ TEST(JsonReaderTest, ReadsTheShippedContentAsTheParserDoes)
         nlohmann::json value;
         ASSERT_TRUE(TryParseJson(text, value)) << entry.path();
         EXPECT_TRUE(JsonIdentical(value, *expected)) << entry.path();
+        JsonTape tape;
+        ASSERT_TRUE(TryParseJson(text, tape)) << entry.path();
+        EXPECT_TRUE(JsonIdentical(FromTape(tape.Root()), *expected)) << entry.path();
         ++files;
     }
     EXPECT_GT(files, 20);
