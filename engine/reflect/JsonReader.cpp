@@ -83,6 +83,44 @@ protected:
         return true;
     }
 
+    /// A bracketed list whose opening bracket is at m_p: its items, each read by `item` from where it
+    /// starts, separated by commas, up to `close`.
+    template <class Item>
+    bool List(char close, Item&& item)
+    {
+        ++m_p;
+        SkipSpace();
+        if (m_p != m_end && *m_p == close) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (!item()) return false;
+            SkipSpace();
+            if (m_p == m_end) return false;
+            if (*m_p == close) {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',') return false;
+            ++m_p;
+            SkipSpace();
+        }
+    }
+
+    /// Whether a member's key starts at m_p.
+    bool AtKey() const { return m_p != m_end && *m_p == '"'; }
+
+    /// The colon after a member's key, with the space around it.
+    bool Colon()
+    {
+        SkipSpace();
+        if (m_p == m_end || *m_p != ':') return false;
+        ++m_p;
+        SkipSpace();
+        return true;
+    }
+
     /// Reads the string whose opening quote is at m_p, appending its characters to `out`.
     bool String(std::string& out)
     {
@@ -300,61 +338,26 @@ private:
     bool Object(Json& out, int depth)
     {
         if (depth > m_maxDepth) return false;
-        ++m_p;
         out = Json::object();
         auto& object = out.template get_ref<typename Json::object_t&>();
-        SkipSpace();
-        if (m_p != m_end && *m_p == '}') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            if (m_p == m_end || *m_p != '"') return false;
+        return List('}', [&] {
             m_key.clear();
-            if (!String(m_key)) return false;
-            SkipSpace();
-            if (m_p == m_end || *m_p != ':') return false;
-            ++m_p;
-            SkipSpace();
+            if (!AtKey() || !String(m_key) || !Colon()) return false;
             // A key given twice keeps its first place and takes the later value, as the parser does.
             Json& slot = object.emplace(m_key, Json()).first->second;
-            if (!Value(slot, depth)) return false;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == '}') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
+            return Value(slot, depth);
+        });
     }
 
     bool Array(Json& out, int depth)
     {
         if (depth > m_maxDepth) return false;
-        ++m_p;
         out = Json::array();
         auto& array = out.template get_ref<typename Json::array_t&>();
-        SkipSpace();
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
+        return List(']', [&] {
             array.emplace_back();
-            if (!Value(array.back(), depth)) return false;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == ']') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
+            return Value(array.back(), depth);
+        });
     }
 
     bool Number(Json& out)
@@ -435,63 +438,31 @@ private:
     bool Object(int depth)
     {
         if (depth > m_maxDepth) return false;
-        ++m_p;
         const std::uint32_t at = Append(Kind::Object);
-        SkipSpace();
         std::uint32_t count = 0;
-        if (m_p != m_end && *m_p == '}') {
-            ++m_p;
-            Close(at, count);
-            return true;
-        }
-        for (;;) {
-            if (m_p == m_end || *m_p != '"') return false;
-            if (!StringEntry()) return false;
-            SkipSpace();
-            if (m_p == m_end || *m_p != ':') return false;
-            ++m_p;
-            SkipSpace();
-            if (!Value(depth)) return false;
+        const bool read = List('}', [&] {
+            if (!AtKey() || !StringEntry() || !Colon() || !Value(depth)) return false;
             ++count;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == '}') {
-                ++m_p;
-                Close(at, count);
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
+            return true;
+        });
+        if (!read) return false;
+        Close(at, count);
+        return true;
     }
 
     bool Array(int depth)
     {
         if (depth > m_maxDepth) return false;
-        ++m_p;
         const std::uint32_t at = Append(Kind::Array);
-        SkipSpace();
         std::uint32_t count = 0;
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-            Close(at, count);
-            return true;
-        }
-        for (;;) {
+        const bool read = List(']', [&] {
             if (!Value(depth)) return false;
             ++count;
-            SkipSpace();
-            if (m_p == m_end) return false;
-            if (*m_p == ']') {
-                ++m_p;
-                Close(at, count);
-                return true;
-            }
-            if (*m_p != ',') return false;
-            ++m_p;
-            SkipSpace();
-        }
+            return true;
+        });
+        if (!read) return false;
+        Close(at, count);
+        return true;
     }
 
     bool Number()
