@@ -71,7 +71,7 @@ constexpr const char* VertexInputs =
     "in vec4 a_TexCoord3;\n";
 
 /// The words of `line`, split at the characters the C locale counts as white space.
-std::vector<std::string> Words(const std::string& line)
+std::vector<std::string> Words(std::string_view line)
 {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     std::vector<std::string> words;
@@ -79,7 +79,7 @@ std::vector<std::string> Words(const std::string& line)
         while (at < line.size() && space(line[at])) ++at;
         const std::size_t start = at;
         while (at < line.size() && !space(line[at])) ++at;
-        if (at > start) words.emplace_back(line, start, at - start);
+        if (at > start) words.emplace_back(line.substr(start, at - start));
     }
     return words;
 }
@@ -200,10 +200,10 @@ bool Shader::Parse(const std::string& source, std::string& error)
     bool sawVertex = false, sawFragment = false;
     for (std::size_t at = 0; at < source.size();) {
         const std::size_t end = std::min(source.find('\n', at), source.size());
-        std::string line = source.substr(at, end - at);
+        std::string_view line(source.data() + at, end - at);
         at = end + 1;
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // Only a line whose first word starts with '#' can be a directive.
         const std::size_t first = line.find_first_not_of(" \t\v\f\r");
         const std::vector<std::string> words = first != std::string::npos && line[first] == '#' ? Words(line) : std::vector<std::string>{};
@@ -227,8 +227,8 @@ bool Shader::Parse(const std::string& source, std::string& error)
             static const char* directives[] = {"queue", "keywords", "white_keyword", "property", "blend", "zwrite", "ztest", "cull"};
             for (const char* d : directives) handled = handled || words[1] == d;
             if (handled) {
-                if (!ParsePragma(line, lineNumber, error)) return false;
-                line.clear();  // keeps the line numbers of what follows
+                if (!ParsePragma(words, lineNumber, error)) return false;
+                line = {};  // keeps the line numbers of what follows
             }
         }
         std::string& target = part == Part::Common ? m_common : part == Part::Vertex ? m_vertex : m_fragment;
@@ -242,9 +242,8 @@ bool Shader::Parse(const std::string& source, std::string& error)
     return true;
 }
 
-bool Shader::ParsePragma(const std::string& line, int lineNumber, std::string& error)
+bool Shader::ParsePragma(const std::vector<std::string>& w, int lineNumber, std::string& error)
 {
-    const std::vector<std::string> w = Words(line);
     const std::string& directive = w[1];
     auto fail = [&](const std::string& what) {
         error = ContentText("line {}: {}", lineNumber, what);

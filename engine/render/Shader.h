@@ -85,7 +85,8 @@ public:
 
 private:
     bool Parse(const std::string& source, std::string& error);
-    bool ParsePragma(const std::string& line, int lineNumber, std::string& error);
+    /// One engine directive, `w` its words ("#pragma", the directive, its arguments).
+    bool ParsePragma(const std::vector<std::string>& w, int lineNumber, std::string& error);
 
     std::string m_name;
     std::string m_common;
