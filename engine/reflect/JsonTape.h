@@ -51,7 +51,8 @@ private:
     std::string m_strings;
 };
 
-/// A value in a JsonTape: a view that lives as long as the tape, cheap to copy.
+/// A value in a JsonTape: a view, cheap to copy, valid while the tape is neither destroyed, moved nor
+/// read into again.
 class JsonTape::Value {
 public:
     Value() = default;
