@@ -29,6 +29,10 @@ public:
     /// One entry: a value, or an object member's key (a String, its value right after it). `end` is
     /// the index past the value's last entry; `count` the elements or members of an array or object.
     struct Entry {
+        /// Where a string's characters lie in the tape's buffer.
+        struct Span {
+            std::uint32_t offset, length;
+        };
         Kind kind = Kind::Null;
         std::uint32_t count = 0;
         std::uint32_t end = 0;
@@ -36,9 +40,7 @@ public:
             std::uint64_t whole;
             std::int64_t negative;
             double fraction;
-            struct {
-                std::uint32_t offset, length;
-            } text;
+            Span text;
         };
         Entry() : whole(0) {}
     };
