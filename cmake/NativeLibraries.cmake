@@ -61,11 +61,26 @@ endif()
 # library: no window, GL or sound device) is linked without the dynamic loader: at its start nothing to
 # map, relocate or bind but its own relative relocations. Not in builds with the tester panel, whose
 # drawing links the window module and GL into every game executable.
+#
+# ORDER (optional) names the program's start order (tools/start_instructions.sh --order writes it):
+# linked with lld, the functions a start runs lie together in that order, so the start maps fewer
+# pages of code.
 function(orvik_static_executable target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ORDER" "")
   if(ORVIK_STATIC_LIBRARIES AND NOT DEV_MARKETING)
     # Position-independent (it relocates itself, in about 0.05 ms): a plain -static program registers
     # its unwind tables at start, and its first exception then sorts every frame description of the
     # program (3 ms here); this one finds handlers through the table a loader would have used.
     target_link_options(${target} PRIVATE -static-pie)
+    if(arg_ORDER)
+      find_program(ORVIK_LLD NAMES ld.lld)
+      if(ORVIK_LLD)
+        target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${arg_ORDER}"
+                            "LINKER:--no-warn-symbol-ordering")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${arg_ORDER}")
+      else()
+        message(STATUS "ld.lld not found (Debian's package lld): ${target} is linked without its start order")
+      endif()
+    endif()
   endif()
 endfunction()

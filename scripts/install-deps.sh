@@ -17,6 +17,7 @@ PACKAGES=(
   fonts-dejavu-core
   libsdl2-mixer-dev
   xz-utils
+  lld
 )
 # The browser build: Emscripten, the tools that build its libraries from Debian's source packages, and
 # Chromium for its test.
