@@ -54,8 +54,17 @@ protected:
         return true;
     }
 
-    /// Whether the text ends here: the parser takes a NUL where a token would start as the end.
-    bool AtEnd() const { return m_p == m_end || *m_p == '\0'; }
+    /// The whole text as one value, read by `value`: a byte-order mark, space around the value, and
+    /// nothing after it (the parser takes a NUL where a token would start as the end).
+    template <class ReadValue>
+    bool Document(ReadValue&& value)
+    {
+        if (!SkipByteOrderMark()) return false;
+        SkipSpace();
+        if (!value()) return false;
+        SkipSpace();
+        return m_p == m_end || *m_p == '\0';
+    }
 
     void SkipSpace()
     {
@@ -303,11 +312,7 @@ public:
 
     bool Document(Json& out)
     {
-        if (!SkipByteOrderMark()) return false;
-        SkipSpace();
-        if (!Value(out, 0)) return false;
-        SkipSpace();
-        return AtEnd();
+        return Scanner::Document([&] { return Value(out, 0); });
     }
 
 private:
@@ -390,11 +395,7 @@ public:
 
     bool Document()
     {
-        if (!SkipByteOrderMark()) return false;
-        SkipSpace();
-        if (!Value(0)) return false;
-        SkipSpace();
-        return AtEnd();
+        return Scanner::Document([&] { return Value(0); });
     }
 
 private:
@@ -413,11 +414,18 @@ private:
             case '{': return Object(depth + 1);
             case '[': return Array(depth + 1);
             case '"': return StringEntry();
-            case 't': return Literal("true") && (Append(Kind::True), true);
-            case 'f': return Literal("false") && (Append(Kind::False), true);
-            case 'n': return Literal("null") && (Append(Kind::Null), true);
+            case 't': return LiteralEntry("true", Kind::True);
+            case 'f': return LiteralEntry("false", Kind::False);
+            case 'n': return LiteralEntry("null", Kind::Null);
             default: return Number();
         }
+    }
+
+    bool LiteralEntry(std::string_view word, Kind kind)
+    {
+        if (!Literal(word)) return false;
+        Append(kind);
+        return true;
     }
 
     bool StringEntry()

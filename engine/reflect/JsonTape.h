@@ -24,7 +24,6 @@ public:
 
     /// The document's value; a null one while nothing has been read.
     Value Root() const;
-    bool Empty() const { return m_entries.empty(); }
 
     /// One entry: a value, or an object member's key (a String, its value right after it). `end` is
     /// the index past the value's last entry; `count` the elements or members of an array or object.
