@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The tape takes the same texts and reads them to the same values.
     Engine::JsonTape tape;
     if (Engine::TryParseJson(text, tape) != read) __builtin_trap();
-    if (read && !JsonIdentical(Engine::Testing::FromTape(tape.Root()), value)) __builtin_trap();
+    if (read && !JsonIdentical(Engine::ToJson(tape.Root()), value)) __builtin_trap();
     if (!read && parsed && Engine::CheckJsonDepth(text) == std::nullopt) {
         // Handed on a valid text: only an underflowing number may cause that.
         nlohmann::json again;

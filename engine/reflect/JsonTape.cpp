@@ -1,6 +1,11 @@
 #include "engine/reflect/JsonTape.h"
 
 #include <limits>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/JsonText.h"
 
 namespace Engine {
 
@@ -44,6 +49,32 @@ JsonTape::Value JsonTape::Value::operator[](std::size_t index) const
     Iterator it = begin();
     for (std::size_t i = 0; i < index; ++i) ++it;
     return *it;
+}
+
+nlohmann::json ToJson(const JsonTape::Value& value)
+{
+    switch (value.GetKind()) {
+        case JsonTape::Kind::Null: return nullptr;
+        case JsonTape::Kind::False: return false;
+        case JsonTape::Kind::True: return true;
+        case JsonTape::Kind::Unsigned: return static_cast<std::uint64_t>(value.Integer());
+        case JsonTape::Kind::Signed: return value.Integer();
+        case JsonTape::Kind::Double: return value.Number();
+        case JsonTape::Kind::String: return std::string(value.String());
+        case JsonTape::Kind::Array: {
+            nlohmann::json out = nlohmann::json::array();
+            out.get_ref<nlohmann::json::array_t&>().reserve(value.Size());
+            for (const JsonTape::Value element : value) out.push_back(ToJson(element));
+            return out;
+        }
+        case JsonTape::Kind::Object: {
+            // Assigned in the order written, so the later of two equal keys stays.
+            nlohmann::json out = nlohmann::json::object();
+            for (auto it = value.begin(); it != value.end(); ++it) out[std::string(it.Key())] = ToJson(*it);
+            return out;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace Engine

@@ -42,6 +42,9 @@ bool TryParseJson(std::string_view text, nlohmann::json& out, int maxDepth = Max
 bool TryParseJson(std::string_view text, nlohmann::ordered_json& out, int maxDepth = MaxJsonDepth);
 /// The same reading into a flat, read-only tape: it takes exactly the texts the readings above take.
 bool TryParseJson(std::string_view text, JsonTape& out, int maxDepth = MaxJsonDepth);
+/// A tape's value as the library's value, as the parser would have read it: the same kind of every
+/// number, and of two equal keys the later one.
+nlohmann::json ToJson(const JsonTape::Value& value);
 
 /// Parses `text` after checking its depth. On failure returns false and sets `error` to
 /// "nested deeper than ..." or "not valid JSON: ..." (syntax, or a number no double holds). Works for nlohmann::json and ordered_json.

@@ -1,13 +1,18 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/base/FileContents.h"
 #include "engine/reflect/ContentReport.h"
+#include "engine/reflect/JsonTape.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
@@ -46,21 +51,117 @@ std::string WithoutJson(std::string path)
 
 std::string FileNotFound(const std::string& relativePath) { return FileText(relativePath, "file not found in {}", Application::ContentPath()); }
 
-bool ReadDocument(const std::string& relativePath, json& out, std::string& error)
-{
-    const std::optional<std::string> contents = ReadFileContents(Application::ContentPath() + "/" + relativePath);
-    if (!contents) {
-        error = FileNotFound(relativePath);
-        return false;
+/// A document given as the library's value (built in code: tests, tools, fuzzing), walked by the reader.
+class LibraryNode {
+public:
+    LibraryNode(const json& value) : m_value(&value) {}
+
+    bool IsObject() const { return m_value->is_object(); }
+    bool IsArray() const { return m_value->is_array(); }
+    bool IsString() const { return m_value->is_string(); }
+    bool IsBool() const { return m_value->is_boolean(); }
+    bool IsNumber() const { return m_value->is_number(); }
+    std::optional<LibraryNode> Find(std::string_view key) const
+    {
+        const auto it = m_value->find(key);
+        if (it == m_value->end()) return std::nullopt;
+        return LibraryNode(*it);
     }
-    const std::string& text = *contents;
-    std::string fault;
-    if (!ParseJsonText(text, out, fault, [&text] { return !TypeRegistry::Instance().MayHoldSecrets(text); })) {
-        error = FileText(relativePath, "{}", fault);
-        return false;
+    std::size_t Size() const { return m_value->size(); }
+    LibraryNode operator[](std::size_t index) const { return LibraryNode((*m_value)[index]); }
+    /// f(key, value) for each member in key order.
+    template <class F>
+    void ForEachMember(F&& f) const
+    {
+        for (auto it = m_value->begin(); it != m_value->end(); ++it) f(std::string_view(it.key()), LibraryNode(it.value()));
     }
-    return true;
-}
+    template <class F>
+    void ForEachItem(F&& f) const
+    {
+        for (const json& item : *m_value) f(LibraryNode(item));
+    }
+    std::string String() const { return m_value->get<std::string>(); }
+    bool Bool() const { return m_value->get<bool>(); }
+    bool FitsFloat() const { return Detail::FitsNumber<float>(*m_value); }
+    float Float() const { return m_value->get<float>(); }
+    /// The value as the fields' readers take it.
+    const json& Json() const { return *m_value; }
+
+private:
+    const json* m_value;
+};
+
+/// A document read from a file into a tape, walked by the reader as a library value would be: members in
+/// key order, each key once with its later value, so that both forms fail on the same fault first and
+/// set fields in the same order. Only the values handed to fields' readers become library values.
+class TapeNode {
+public:
+    TapeNode(JsonTape::Value value) : m_value(value) {}
+
+    bool IsObject() const { return m_value.IsObject(); }
+    bool IsArray() const { return m_value.IsArray(); }
+    bool IsString() const { return m_value.IsString(); }
+    bool IsBool() const { return m_value.IsBool(); }
+    bool IsNumber() const { return m_value.IsNumber(); }
+    std::optional<TapeNode> Find(std::string_view key) const
+    {
+        const std::optional<JsonTape::Value> found = m_value.Find(key);
+        if (!found) return std::nullopt;
+        return TapeNode(*found);
+    }
+    std::size_t Size() const { return m_value.Size(); }
+    TapeNode operator[](std::size_t index) const { return TapeNode(m_value[index]); }
+    template <class F>
+    void ForEachMember(F&& f) const
+    {
+        struct Member {
+            std::string_view key;
+            JsonTape::Value value;
+        };
+        // Objects of content files hold a handful of members; a larger one sorts on the heap.
+        constexpr std::size_t Inline = 32;
+        Member inlineMembers[Inline];
+        std::vector<Member> heapMembers;
+        Member* members = inlineMembers;
+        if (m_value.Size() > Inline) {
+            heapMembers.resize(m_value.Size());
+            members = heapMembers.data();
+        }
+        std::size_t count = 0;
+        for (auto it = m_value.begin(); it != m_value.end(); ++it) members[count++] = {it.Key(), *it};
+        std::stable_sort(members, members + count, [](const Member& a, const Member& b) { return a.key < b.key; });
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 1 < count && members[i + 1].key == members[i].key) continue;  // a later value of the same key follows
+            f(members[i].key, TapeNode(members[i].value));
+        }
+    }
+    template <class F>
+    void ForEachItem(F&& f) const
+    {
+        for (const JsonTape::Value item : m_value) f(TapeNode(item));
+    }
+    std::string String() const { return std::string(m_value.String()); }
+    bool Bool() const { return m_value.Bool(); }
+    bool FitsFloat() const
+    {
+        const double number = m_value.Number();
+        return IsNumber() && number >= -static_cast<double>(std::numeric_limits<float>::max()) &&
+               number <= static_cast<double>(std::numeric_limits<float>::max());
+    }
+    float Float() const
+    {
+        // Each kind cast as the library casts its own number, not through a double.
+        switch (m_value.GetKind()) {
+            case JsonTape::Kind::Unsigned: return static_cast<float>(static_cast<std::uint64_t>(m_value.Integer()));
+            case JsonTape::Kind::Signed: return static_cast<float>(m_value.Integer());
+            default: return static_cast<float>(m_value.Number());
+        }
+    }
+    json Json() const { return ToJson(m_value); }
+
+private:
+    JsonTape::Value m_value;
+};
 
 std::string ObjectPath(const GameObject& o)
 {
@@ -75,7 +176,9 @@ public:
     using ContentError::ContentError;
 };
 
-/// Builds one file's template; throws ContentError with the object, component and field in the message.
+/// Builds one file's template from its document, given as a library value or a tape; throws
+/// ContentError with the object, component and field in the message.
+template <class Node>
 class FileReader final : public ContentReadContext {
 public:
     explicit FileReader(SceneTemplate& scene) : m_scene(scene) {}
@@ -87,33 +190,68 @@ public:
         return it->second;
     }
 
-    void Build(const json& document)
+    void Build(const Node& document)
     {
-        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
-            throw ContentError("the file must be an object with an \"objects\" list");
-        for (auto it = document.begin(); it != document.end(); ++it)
-            if (it.key() != "objects") throw ContentError(ContentText("unknown top-level key \"{}\"", Cut{it.key()}));
-        for (const json& entry : document["objects"]) m_scene.roots.push_back(CreateObject(entry, nullptr));
+        const std::optional<Node> objects = document.IsObject() ? document.Find("objects") : std::nullopt;
+        if (!objects || !objects->IsArray()) throw ContentError("the file must be an object with an \"objects\" list");
+        document.ForEachMember([](std::string_view key, const Node&) {
+            if (key != "objects") throw ContentError(ContentText("unknown top-level key \"{}\"", Cut{key}));
+        });
+        objects->ForEachItem([this](const Node& entry) { m_scene.roots.push_back(CreateObject(entry, nullptr)); });
         for (const Pending& p : m_pending) ReadFields(p);
     }
 
 private:
     struct Pending {
         Component* component;
-        const json* entry;
+        Node entry;
     };
 
-    GameObject* CreateObject(const json& entry, GameObject* parent, int depth = 1)
+    /// The keys of an object entry or an override, each found in one walk over its members.
+    struct EntryKeys {
+        std::optional<Node> id, name, tag, active, position, rotation, scale, components, children, prefab, overrides;
+        /// The first key, in key order, that has no place here.
+        std::optional<std::string> unknown;
+
+        EntryKeys(const Node& entry, bool isOverride)
+        {
+            entry.ForEachMember([&](std::string_view key, const Node& value) {
+                std::optional<Node>* slot = Slot(key, isOverride);
+                if (slot) *slot = value;
+                else if (!unknown) unknown = std::string(key);
+            });
+        }
+
+    private:
+        std::optional<Node>* Slot(std::string_view key, bool isOverride)
+        {
+            if (key == "tag") return &tag;
+            if (key == "active") return &active;
+            if (key == "position") return &position;
+            if (key == "rotation") return &rotation;
+            if (key == "scale") return &scale;
+            if (key == "components") return &components;
+            if (isOverride) return nullptr;
+            if (key == "id") return &id;
+            if (key == "name") return &name;
+            if (key == "children") return &children;
+            if (key == "prefab") return &prefab;
+            if (key == "overrides") return &overrides;
+            return nullptr;
+        }
+    };
+
+    GameObject* CreateObject(const Node& entry, GameObject* parent, int depth = 1)
     {
-        if (!entry.is_object()) throw ContentError(ContentText("an object entry must be a JSON object, found {}", Excerpt{entry}));
-        const auto named = entry.find("name");
-        const bool nameIsText = named == entry.end() || named->is_string();
-        const std::string name = named == entry.end() ? std::string("GameObject") : nameIsText ? named->get<std::string>() : JsonExcerpt(*named);
+        if (!entry.IsObject()) throw ContentError(ContentText("an object entry must be a JSON object, found {}", Excerpt{entry.Json()}));
+        const EntryKeys keys(entry, false);
+        const bool nameIsText = !keys.name || keys.name->IsString();
+        const std::string name = !keys.name ? std::string("GameObject") : nameIsText ? keys.name->String() : JsonExcerpt(keys.name->Json());
         try {
             if (!nameIsText) throw ContentError("\"name\" must be a string");
             if (depth > MaxObjectDepth)
                 throw ContentError(ContentText("{} (\"children\" inside \"children\")", NestedDeeper("objects", MaxObjectDepth)));
-            return CreateObjectUnchecked(entry, parent, name, depth);
+            return CreateObjectUnchecked(keys, parent, name, depth);
         } catch (const LocatedError&) {
             throw;
         } catch (const ContentError& e) {
@@ -122,21 +260,18 @@ private:
         }
     }
 
-    GameObject* CreateObjectUnchecked(const json& entry, GameObject* parent, const std::string& name, int depth)
+    GameObject* CreateObjectUnchecked(const EntryKeys& keys, GameObject* parent, const std::string& name, int depth)
     {
-        static const std::set<std::string> keys = {"id", "name", "tag", "active", "position", "rotation", "scale",
-                                                   "components", "children", "prefab", "overrides"};
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (!keys.count(it.key())) throw ContentError(ContentText("unknown key \"{}\"", Cut{it.key()}));
+        if (keys.unknown) throw ContentError(ContentText("unknown key \"{}\"", Cut{*keys.unknown}));
 
         GameObject* o = nullptr;
-        if (entry.contains("prefab")) {
-            if (!entry["prefab"].is_string()) throw ContentError("\"prefab\" must be a path string");
-            GameObject* prefab = LoadPrefab(entry["prefab"].get<std::string>());
+        if (keys.prefab) {
+            if (!keys.prefab->IsString()) throw ContentError("\"prefab\" must be a path string");
+            GameObject* prefab = LoadPrefab(keys.prefab->String());
             std::unordered_map<const Object*, Object*> map;
             auto copies = SceneCloner::Clone({prefab}, map);
             o = copies.front().get();
-            if (!entry.contains("name")) o->SetName(prefab->Name());
+            if (!keys.name) o->SetName(prefab->Name());
             else o->SetName(name);
             for (auto& copy : copies) m_scene.objects.push_back(std::move(copy));
         } else {
@@ -146,96 +281,86 @@ private:
         }
         if (parent) o->GetTransform().SetParent(&parent->GetTransform(), false);
 
-        if (entry.contains("id")) {
-            if (!entry["id"].is_string()) throw ContentError("\"id\" must be a string");
-            const std::string id = entry["id"].get<std::string>();
+        if (keys.id) {
+            if (!keys.id->IsString()) throw ContentError("\"id\" must be a string");
+            const std::string id = keys.id->String();
             if (!m_ids.emplace(id, o).second) throw ContentError(ContentText("the id \"{}\" is used twice", Cut{id}));
         }
-        if (entry.contains("tag")) {
-            if (!entry["tag"].is_string()) throw ContentError("\"tag\" must be a string");
-            o->SetTag(entry["tag"].get<std::string>());
+        SetLooks(*o, keys);
+        if (keys.components) {
+            if (!keys.components->IsArray()) throw ContentError("\"components\" must be a list");
+            const bool overridePrefab = keys.prefab.has_value();
+            keys.components->ForEachItem([&](const Node& c) { AddComponent(*o, c, overridePrefab); });
         }
-        if (entry.contains("active")) {
-            if (!entry["active"].is_boolean()) throw ContentError("\"active\" must be true or false");
-            o->SetActive(entry["active"].get<bool>());
+        if (keys.children) {
+            if (!keys.children->IsArray()) throw ContentError("\"children\" must be a list");
+            keys.children->ForEachItem([&](const Node& child) { CreateObject(child, o, depth + 1); });
         }
-        Transform& t = o->GetTransform();
-        if (entry.contains("position")) t.SetLocalPosition(Vec3(entry["position"], "position"));
-        if (entry.contains("rotation")) t.SetLocalRotation(Transform::EulerToQuat(Vec3(entry["rotation"], "rotation")));
-        if (entry.contains("scale")) t.SetLocalScale(Vec3(entry["scale"], "scale"));
-
-        if (entry.contains("components")) {
-            const json& components = entry["components"];
-            if (!components.is_array()) throw ContentError("\"components\" must be a list");
-            for (const json& c : components) AddComponent(*o, c, entry.contains("prefab"));
-        }
-        if (entry.contains("children")) {
-            const json& children = entry["children"];
-            if (!children.is_array()) throw ContentError("\"children\" must be a list");
-            for (const json& child : children) CreateObject(child, o, depth + 1);
-        }
-        if (entry.contains("overrides")) {
-            if (!entry.contains("prefab")) throw ContentError("\"overrides\" needs a \"prefab\" to override");
-            ApplyOverrides(*o, entry["overrides"]);
+        if (keys.overrides) {
+            if (!keys.prefab) throw ContentError("\"overrides\" needs a \"prefab\" to override");
+            ApplyOverrides(*o, *keys.overrides);
         }
         return o;
+    }
+
+    /// The tag, active flag and placement an object entry or an override gives.
+    static void SetLooks(GameObject& o, const EntryKeys& keys)
+    {
+        if (keys.tag) {
+            if (!keys.tag->IsString()) throw ContentError("\"tag\" must be a string");
+            o.SetTag(keys.tag->String());
+        }
+        if (keys.active) {
+            if (!keys.active->IsBool()) throw ContentError("\"active\" must be true or false");
+            o.SetActive(keys.active->Bool());
+        }
+        Transform& t = o.GetTransform();
+        if (keys.position) t.SetLocalPosition(Vec3(*keys.position, "position"));
+        if (keys.rotation) t.SetLocalRotation(Transform::EulerToQuat(Vec3(*keys.rotation, "rotation")));
+        if (keys.scale) t.SetLocalScale(Vec3(*keys.scale, "scale"));
     }
 
     /// Changes objects inside a placed prefab copy: {"Child/Grandchild": {"active", "tag", "position",
     /// "rotation", "scale", "components"}}, paths by object names below the copy's root. Component entries
     /// change the object's component of that type (or add one), field by field as in the prefab file.
-    void ApplyOverrides(GameObject& root, const json& overrides)
+    void ApplyOverrides(GameObject& root, const Node& overrides)
     {
-        if (!overrides.is_object()) throw ContentError("\"overrides\" must be an object of object paths");
-        static const std::set<std::string> keys = {"active", "tag", "position", "rotation", "scale", "components"};
-        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-            Transform* target = it.key().empty() ? nullptr : root.GetTransform().Find(it.key());
-            if (!target) throw ContentError(ContentText("override \"{}\": no such object in the prefab", Cut{it.key()}));
-            const json& change = it.value();
-            if (!change.is_object()) throw ContentError(ContentText("override \"{}\" must be an object", Cut{it.key()}));
+        if (!overrides.IsObject()) throw ContentError("\"overrides\" must be an object of object paths");
+        overrides.ForEachMember([&](std::string_view path, const Node& change) {
+            Transform* target = path.empty() ? nullptr : root.GetTransform().Find(std::string(path));
+            if (!target) throw ContentError(ContentText("override \"{}\": no such object in the prefab", Cut{path}));
+            if (!change.IsObject()) throw ContentError(ContentText("override \"{}\" must be an object", Cut{path}));
             try {
-                for (auto k = change.begin(); k != change.end(); ++k)
-                    if (!keys.count(k.key())) throw ContentError(ContentText("unknown key \"{}\"", Cut{k.key()}));
+                const EntryKeys keys(change, true);
+                if (keys.unknown) throw ContentError(ContentText("unknown key \"{}\"", Cut{*keys.unknown}));
                 GameObject& o = target->GetGameObject();
-                if (change.contains("tag")) {
-                    if (!change["tag"].is_string()) throw ContentError("\"tag\" must be a string");
-                    o.SetTag(change["tag"].get<std::string>());
-                }
-                if (change.contains("active")) {
-                    if (!change["active"].is_boolean()) throw ContentError("\"active\" must be true or false");
-                    o.SetActive(change["active"].get<bool>());
-                }
-                Transform& t = o.GetTransform();
-                if (change.contains("position")) t.SetLocalPosition(Vec3(change["position"], "position"));
-                if (change.contains("rotation")) t.SetLocalRotation(Transform::EulerToQuat(Vec3(change["rotation"], "rotation")));
-                if (change.contains("scale")) t.SetLocalScale(Vec3(change["scale"], "scale"));
-                if (change.contains("components")) {
-                    const json& components = change["components"];
-                    if (!components.is_array()) throw ContentError("\"components\" must be a list");
-                    for (const json& c : components) AddComponent(o, c, true);
+                SetLooks(o, keys);
+                if (keys.components) {
+                    if (!keys.components->IsArray()) throw ContentError("\"components\" must be a list");
+                    keys.components->ForEachItem([&](const Node& c) { AddComponent(o, c, true); });
                 }
             } catch (const LocatedError&) {
                 throw;
             } catch (const ContentError& e) {
-                throw ContentError(ContentText("override \"{}\": {}", Cut{it.key()}, e.what()));
+                throw ContentError(ContentText("override \"{}\": {}", Cut{path}, e.what()));
             }
-        }
+        });
     }
 
-    static glm::vec3 Vec3(const json& v, const char* key)
+    static glm::vec3 Vec3(const Node& v, const char* key)
     {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        if (!v.IsArray() || v.Size() != 3 || !v[0].IsNumber() || !v[1].IsNumber() || !v[2].IsNumber())
             throw ContentError(ContentText("\"{}\" must be an array of 3 numbers", key));
-        if (!Detail::FitsNumber<float>(v[0]) || !Detail::FitsNumber<float>(v[1]) || !Detail::FitsNumber<float>(v[2]))
+        if (!v[0].FitsFloat() || !v[1].FitsFloat() || !v[2].FitsFloat())
             throw ContentError(ContentText("\"{}\" must be an array of 3 numbers within the range of a float", key));
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return {v[0].Float(), v[1].Float(), v[2].Float()};
     }
 
-    void AddComponent(GameObject& o, const json& entry, bool overridePrefab)
+    void AddComponent(GameObject& o, const Node& entry, bool overridePrefab)
     {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-            throw ContentError("a component entry needs a \"type\" string");
-        const std::string typeName = entry["type"].get<std::string>();
+        const std::optional<Node> typeField = entry.IsObject() ? entry.Find("type") : std::nullopt;
+        if (!typeField || !typeField->IsString()) throw ContentError("a component entry needs a \"type\" string");
+        const std::string typeName = typeField->String();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || !type->isComponent) throw ContentError(ContentText("unknown component type \"{}\"", Cut{typeName}));
         Component* component = nullptr;
@@ -250,29 +375,28 @@ private:
             if (!type->create) throw ContentError(ContentText("component type \"{}\" can't be created from a file", typeName));
             component = o.AddComponent(*type);
         }
-        if (entry.contains("enabled")) {
-            if (!entry["enabled"].is_boolean()) throw ContentError(ContentText("component {}: \"enabled\" must be true or false",
-                                                                               typeName));
-            component->SetEnabled(entry["enabled"].get<bool>());
+        if (const std::optional<Node> enabled = entry.Find("enabled")) {
+            if (!enabled->IsBool()) throw ContentError(ContentText("component {}: \"enabled\" must be true or false", typeName));
+            component->SetEnabled(enabled->Bool());
         }
-        m_pending.push_back({component, &entry});
+        m_pending.push_back({component, entry});
     }
 
     void ReadFields(const Pending& p)
     {
         Component& c = *p.component;
         const TypeInfo& type = c.Type();
-        for (auto it = p.entry->begin(); it != p.entry->end(); ++it) {
-            if (it.key() == "type" || it.key() == "enabled") continue;
-            const FieldInfo* field = type.FindField(it.key());
+        p.entry.ForEachMember([&](std::string_view key, const Node& value) {
+            if (key == "type" || key == "enabled") return;
+            const FieldInfo* field = type.FindField(key);
             try {
                 if (!field) throw ContentError("unknown field");
-                field->read(type.Instance(&c), it.value(), *this);
+                field->read(type.Instance(&c), value.Json(), *this);
             } catch (const ContentError& e) {
                 throw ContentError(ContentText("object \"{}\", component {}, {}", ObjectPath(c.GetGameObject()), type.name,
-                                               FieldText(it.key(), e.what())));
+                                               FieldText(key, e.what())));
             }
-        }
+        });
     }
 
     /// How deep "children" may nest in one file; the objects of copied prefabs add their own levels.
@@ -282,6 +406,25 @@ private:
     std::unordered_map<std::string, GameObject*> m_ids;
     std::vector<Pending> m_pending;
 };
+
+/// Builds a template from a document in either form; nullptr and `error` (naming `source`) on failure.
+template <class Node>
+std::shared_ptr<SceneTemplate> BuildTemplate(const Node& document, const std::string& source, std::string& error)
+{
+    auto scene = std::make_shared<SceneTemplate>();
+    try {
+        FileReader<Node> reader(*scene);
+        reader.Build(document);
+    } catch (const ContentError& e) {
+        error = FileText(source, "{}", e.what());
+        return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a kind the reader did not check; still a fault of the file, never of the game.
+        error = FileText(source, "{}", e.what());
+        return nullptr;
+    }
+    return scene;
+}
 
 }  // namespace
 
@@ -309,26 +452,32 @@ std::shared_ptr<Object> ContentReadContext::LoadAsset(const std::string& name)
 
 std::shared_ptr<SceneTemplate> SceneLoader::LoadDocument(const json& document, const std::string& source, std::string& error)
 {
-    auto scene = std::make_shared<SceneTemplate>();
-    try {
-        FileReader reader(*scene);
-        reader.Build(document);
-    } catch (const ContentError& e) {
-        error = FileText(source, "{}", e.what());
-        return nullptr;
-    } catch (const nlohmann::json::exception& e) {
-        // A value of a kind the reader did not check; still a fault of the file, never of the game.
-        error = FileText(source, "{}", e.what());
+    return BuildTemplate(LibraryNode(document), source, error);
+}
+
+std::shared_ptr<SceneTemplate> SceneLoader::LoadText(std::string_view text, const std::string& source, std::string& error)
+{
+    // A file's text is walked once: read into a tape, its values become library values only for fields.
+    JsonTape tape;
+    if (TryParseJson(text, tape)) return BuildTemplate(TapeNode(tape.Root()), source, error);
+    // Text the one-pass reading refuses goes to the parser, which says why.
+    json document;
+    std::string fault;
+    if (!ParseJsonText(text, document, fault, [text] { return !TypeRegistry::Instance().MayHoldSecrets(text); })) {
+        error = FileText(source, "{}", fault);
         return nullptr;
     }
-    return scene;
+    return BuildTemplate(LibraryNode(document), source, error);
 }
 
 std::shared_ptr<SceneTemplate> SceneLoader::LoadFile(const std::string& relativePath, std::string& error)
 {
-    json document;
-    if (!ReadDocument(relativePath, document, error)) return nullptr;
-    return LoadDocument(document, relativePath, error);
+    const std::optional<std::string> contents = ReadFileContents(Application::ContentPath() + "/" + relativePath);
+    if (!contents) {
+        error = FileNotFound(relativePath);
+        return nullptr;
+    }
+    return LoadText(*contents, relativePath, error);
 }
 
 GameObject* SceneLoader::LoadPrefab(const std::string& path, std::string& error)

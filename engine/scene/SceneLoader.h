@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,8 @@ class SceneLoader {
 public:
     /// Loads a file relative to the content folder ("scenes/Main.json"); nullptr and `error` on failure.
     static std::shared_ptr<SceneTemplate> LoadFile(const std::string& relativePath, std::string& error);
+    /// Loads from a file's text, with the errors LoadFile gives; `source` names it in messages.
+    static std::shared_ptr<SceneTemplate> LoadText(std::string_view text, const std::string& source, std::string& error);
     /// Loads from a parsed document; `source` names it in messages.
     static std::shared_ptr<SceneTemplate> LoadDocument(const nlohmann::json& document, const std::string& source,
                                                        std::string& error);

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/reflect/JsonTape.h"
 
 namespace Engine::Testing {
 
@@ -34,32 +33,6 @@ bool JsonIdentical(const Json& a, const Json& b)
         return std::memcmp(&x, &y, sizeof x) == 0;
     }
     return a == b;
-}
-
-/// A tape's value as the library's value: members assigned in the order written, so the later of two
-/// equal keys wins, as in the parser's reading.
-inline nlohmann::json FromTape(const JsonTape::Value& value)
-{
-    switch (value.GetKind()) {
-        case JsonTape::Kind::Null: return nullptr;
-        case JsonTape::Kind::False: return false;
-        case JsonTape::Kind::True: return true;
-        case JsonTape::Kind::Unsigned: return static_cast<std::uint64_t>(value.Integer());
-        case JsonTape::Kind::Signed: return value.Integer();
-        case JsonTape::Kind::Double: return value.Number();
-        case JsonTape::Kind::String: return std::string(value.String());
-        case JsonTape::Kind::Array: {
-            nlohmann::json out = nlohmann::json::array();
-            for (const JsonTape::Value element : value) out.push_back(FromTape(element));
-            return out;
-        }
-        case JsonTape::Kind::Object: {
-            nlohmann::json out = nlohmann::json::object();
-            for (auto it = value.begin(); it != value.end(); ++it) out[std::string(it.Key())] = FromTape(*it);
-            return out;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace Engine::Testing

@@ -126,7 +126,7 @@ bool ChecksOutAgainstTheParser(const std::string& text, const std::string& name)
     JsonTape tape;
     EXPECT_EQ(TryParseJson(text, tape), tookIt) << name;
     if (tookIt) {
-        EXPECT_TRUE(JsonIdentical(FromTape(tape.Root()), direct)) << name << ": " << FromTape(tape.Root()).dump();
+        EXPECT_TRUE(JsonIdentical(ToJson(tape.Root()), direct)) << name << ": " << ToJson(tape.Root()).dump();
     }
     nlohmann::json value;
     std::string error;
@@ -316,7 +316,7 @@ TEST(JsonReaderTest, ReadsTheShippedContentAsTheParserDoes)
         EXPECT_TRUE(JsonIdentical(value, *expected)) << entry.path();
         JsonTape tape;
         ASSERT_TRUE(TryParseJson(text, tape)) << entry.path();
-        EXPECT_TRUE(JsonIdentical(FromTape(tape.Root()), *expected)) << entry.path();
+        EXPECT_TRUE(JsonIdentical(ToJson(tape.Root()), *expected)) << entry.path();
         ++files;
     }
     EXPECT_GT(files, 20);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <string>
 #include <utility>
 
+#include "engine/reflect/JsonText.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/engine/scene/TempContent.h"
@@ -37,6 +41,14 @@ std::string NestedPath(int levels)
     std::string path = "n";
     for (int i = 1; i < levels; ++i) path += "/n";
     return path;
+}
+
+/// An object "Thing" with `count` unknown keys "k<count - 1>" down to "k0", written last to first.
+std::string ManyKeys(int count)
+{
+    std::string text = R"({"name": "Thing")";
+    for (int i = count - 1; i >= 0; --i) text += R"(, "k)" + std::to_string(i) + R"(": 0)";
+    return text + "}";
 }
 
 // Each row writes scenes/Bad.json (and any prefabs it needs) and names the error line the load must log.
@@ -78,6 +90,23 @@ TEST_F(SceneFileErrorTest, FaultyFileFailsWithItsPlaceAndLoadsNothing)
         {"reference to an object without the component",
          {{"scenes/Bad.json", Scene(R"({"id": "bare", "name": "Bare"}, {"name": "Thing", "components": [{"type": "Recorder", "m_peer": {"ref": "bare"}}]})")}},
          prefix + R"(object "Thing", component Recorder, field "m_peer": object "Bare" has no component of type Recorder)"},
+        // A file is walked as a tape, a document built in code as a library value: both meet an object's
+        // keys in key order, each once with its later value.
+        {"two unknown keys, the first in key order named",
+         {{"scenes/Bad.json", Scene(R"({"name": "Thing", "zeta": 1, "alpha": 2})")}},
+         prefix + R"(object "Thing": unknown key "alpha")"},
+        {"more keys than an object usually holds, still in key order",
+         {{"scenes/Bad.json", Scene(ManyKeys(40))}},
+         prefix + R"(object "Thing": unknown key "k0")"},
+        {"a key given twice, the later value read",
+         {{"scenes/Bad.json", Scene(R"({"name": 5, "name": "Thing", "position": [1, 2], "position": [1, 2, 3], "scale": [1]})")}},
+         prefix + R"(object "Thing": "scale" must be an array of 3 numbers)"},
+        {"two faulty fields, the first in key order named",
+         {{"scenes/Bad.json", Scene(R"({"name": "Thing", "components": [{"type": "Recorder", "m_value": "fast", "m_list": 3}]})")}},
+         prefix + R"(object "Thing", component Recorder, field "m_list": expected a list, found 3)"},
+        {"a field given twice, the later value read",
+         {{"scenes/Bad.json", Scene(R"({"name": "Thing", "components": [{"type": "Recorder", "m_value": "fast", "m_value": 3, "m_value": true}]})")}},
+         prefix + R"(object "Thing", component Recorder, field "m_value": expected a whole number, found true)"},
         {"wrong kind of object name",
          {{"scenes/Bad.json", Scene(R"({"name": 5})")}},
          prefix + R"(object "5": "name" must be a string)"},
@@ -161,6 +190,14 @@ TEST_F(SceneFileErrorTest, FaultyFileFailsWithItsPlaceAndLoadsNothing)
                 EXPECT_FALSE(headless.LoadScene("Bad"));
             }
             EXPECT_EQ(headless.Log().Texts(), (Log{WithContent(c.expected, content.Root().string())}));
+            nlohmann::json document;
+            if (!deferred && !c.files.empty() && c.files.back().first == "scenes/Bad.json" &&
+                TryParseJson(c.files.back().second, document)) {
+                // The same document built in code fails the same way.
+                std::string error;
+                EXPECT_EQ(SceneLoader::LoadDocument(document, "scenes/Bad.json", error), nullptr);
+                EXPECT_EQ(R"(Scene "Bad" could not be loaded: )" + error, WithContent(c.expected, content.Root().string()));
+            }
             EXPECT_EQ(headless.GetWorld().ActiveSceneName(), "Good");
             EXPECT_TRUE(keeper);
             EXPECT_EQ(headless.GetWorld().Objects().size(), 1u);
