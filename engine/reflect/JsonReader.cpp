@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -68,16 +69,19 @@ protected:
 
     void SkipSpace()
     {
-        // Indentation comes in long runs of spaces, taken eight at a time.
+        // Indentation comes in runs of spaces, taken eight at a time: a run's end is found in the
+        // word that holds it, and only line breaks and tabs go a byte at a time.
         constexpr std::uint64_t EightSpaces = 0x2020202020202020ull;
         for (;;) {
             if (m_end - m_p >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, m_p, sizeof word);
-                if (word == EightSpaces) {
+                const std::uint64_t others = word ^ EightSpaces;  // zero in the bytes that are spaces
+                if (others == 0) {
                     m_p += 8;
                     continue;
                 }
+                if constexpr (std::endian::native == std::endian::little) m_p += std::countr_zero(others) / 8;
             }
             if (m_p == m_end || !IsSpace(*m_p)) return;
             ++m_p;
