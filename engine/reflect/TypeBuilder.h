@@ -84,13 +84,18 @@ public:
     SecretScope& operator=(const SecretScope&) = delete;
 };
 
-/// Whether a JSON value is a number that F holds: finite and within F's range.
+/// Whether F holds a number: finite and within F's range.
+template <class F>
+bool FitsNumber(double number)
+{
+    return number >= -static_cast<double>(std::numeric_limits<F>::max()) && number <= static_cast<double>(std::numeric_limits<F>::max());
+}
+
+/// Whether a JSON value is a number that F holds.
 template <class F>
 bool FitsNumber(const nlohmann::json& value)
 {
-    if (!value.is_number()) return false;
-    const double number = value.get<double>();
-    return number >= -static_cast<double>(std::numeric_limits<F>::max()) && number <= static_cast<double>(std::numeric_limits<F>::max());
+    return value.is_number() && FitsNumber<F>(value.get<double>());
 }
 
 /// A JSON number as F; a value that is not finite or does not fit F is a value of the wrong kind.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -142,12 +141,7 @@ public:
     }
     std::string String() const { return std::string(m_value.String()); }
     bool Bool() const { return m_value.Bool(); }
-    bool FitsFloat() const
-    {
-        const double number = m_value.Number();
-        return IsNumber() && number >= -static_cast<double>(std::numeric_limits<float>::max()) &&
-               number <= static_cast<double>(std::numeric_limits<float>::max());
-    }
+    bool FitsFloat() const { return IsNumber() && Detail::FitsNumber<float>(m_value.Number()); }
     float Float() const
     {
         // Each kind cast as the library casts its own number, not through a double.
