@@ -57,14 +57,6 @@ if(ORVIK_STATIC_LIBRARIES)
   set_target_properties(PkgConfig::SQLITE3 PROPERTIES IMPORTED_LOCATION "${ORVIK_SQLITE3_ARCHIVE}" INTERFACE_LINK_LIBRARIES "m;${CMAKE_DL_LIBS}")
 endif()
 
-# orvik_static_executable(TARGET): with the static libraries, TARGET (a program that needs no shared
-# library: no window, GL or sound device) is linked without the dynamic loader: at its start nothing to
-# map, relocate or bind but its own relative relocations. Not in builds with the tester panel, whose
-# drawing links the window module and GL into every game executable.
-#
-# ORDER (optional) names the program's start order (tools/start_instructions.sh --order writes it):
-# linked with lld, the functions a start runs lie together in that order, so the start maps fewer
-# pages of code.
 # A static program relocates itself with its own C library's code, which reads packed relative
 # relocations from glibc 2.36 on.
 include(CheckCXXSourceCompiles)
@@ -74,6 +66,14 @@ check_cxx_source_compiles("#include <features.h>
 #endif
 int main() { return 0; }" ORVIK_LIBC_READS_PACKED_RELOCATIONS)
 
+# orvik_static_executable(TARGET): with the static libraries, TARGET (a program that needs no shared
+# library: no window, GL or sound device) is linked without the dynamic loader: at its start nothing to
+# map, relocate or bind but its own relative relocations. Not in builds with the tester panel, whose
+# drawing links the window module and GL into every game executable.
+#
+# ORDER (optional) names the program's start order (tools/start_instructions.sh --order writes it):
+# linked with lld, the functions a start runs lie together in that order, so the start maps fewer
+# pages of code.
 function(orvik_static_executable target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ORDER" "")
   if(ORVIK_STATIC_LIBRARIES AND NOT DEV_MARKETING)

@@ -343,11 +343,13 @@ private:
 
     static glm::vec3 Vec3(const Node& v, const char* key)
     {
-        if (!v.IsArray() || v.Size() != 3 || !v[0].IsNumber() || !v[1].IsNumber() || !v[2].IsNumber())
+        if (!v.IsArray() || v.Size() != 3) throw ContentError(ContentText("\"{}\" must be an array of 3 numbers", key));
+        const Node x = v[0], y = v[1], z = v[2];
+        if (!x.IsNumber() || !y.IsNumber() || !z.IsNumber())
             throw ContentError(ContentText("\"{}\" must be an array of 3 numbers", key));
-        if (!v[0].FitsFloat() || !v[1].FitsFloat() || !v[2].FitsFloat())
+        if (!x.FitsFloat() || !y.FitsFloat() || !z.FitsFloat())
             throw ContentError(ContentText("\"{}\" must be an array of 3 numbers within the range of a float", key));
-        return {v[0].Float(), v[1].Float(), v[2].Float()};
+        return {x.Float(), y.Float(), z.Float()};
     }
 
     void AddComponent(GameObject& o, const Node& entry, bool overridePrefab)

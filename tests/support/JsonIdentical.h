@@ -1,12 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <string>
 
 #include <nlohmann/json.hpp>
-
 
 namespace Engine::Testing {
 
